@@ -1,0 +1,15 @@
+// The demo: a short tour of the library, as a client reads it. The first
+// argument names the folder that receives its output files.
+#include <ymbase/ymbase.h>
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path out = argc > 1 ? argv[1] : "demo-out";
+    std::filesystem::create_directories(out);
+    std::printf("ymbase demo; output folder: %s\n", std::filesystem::absolute(out).c_str());
+    std::printf("library tolerance %g, pi %.15g\n", YM::kTol, YM::kPi);
+    return 0;
+}

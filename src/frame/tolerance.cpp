@@ -1,0 +1,1 @@
+#include <ymbase/frame/tolerance.h>
