@@ -1,6 +1,6 @@
 // The demo: a short tour of the library, as a client reads it. The first
 // argument names the folder that receives its output files.
-#include <ymbase/ymbase.h>
+#include "tours.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +10,6 @@ int main(int argc, char** argv)
     std::filesystem::path out = argc > 1 ? argv[1] : "demo-out";
     std::filesystem::create_directories(out);
     std::printf("ymbase demo; output folder: %s\n", std::filesystem::absolute(out).c_str());
-    std::printf("library tolerance %g, pi %.15g\n", YM::kTol, YM::kPi);
+    tour_intervals(out);
     return 0;
 }

@@ -1,0 +1,6 @@
+#pragma once
+// Each tour shows one family of the library at work, printing what a client
+// would read; out is the folder for any files it writes.
+#include <filesystem>
+
+void tour_intervals(const std::filesystem::path& out);
