@@ -1,0 +1,442 @@
+#pragma once
+// CArray<T>: the growable array of the platform layer.
+//
+// Invariants: 0 <= m_nSize <= m_nMaxSize; the first m_nSize slots of m_pData
+// hold constructed elements, the rest raw storage. When storage must grow it
+// grows to max(requested size, capacity + step), where the step is m_nGrowBy
+// or, when that is 0, size / 8 clamped to [4, 1024]. Elements added by
+// growing are value-initialised. An index outside the array throws
+// `new CInvalidArgException` and leaves the array unchanged.
+#include <ymbase/platform/exception.h>
+#include <ymbase/platform/export.h>
+#include <ymbase/platform/object.h>
+#include <ymbase/platform/types.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace YM {
+
+namespace detail {
+// Cold paths shared by every instantiation.
+[[noreturn]] YM_API void ArrayBadIndex();
+[[noreturn]] YM_API void ArrayNoMemory();
+// Archive access without the archive's header (see CArray::Serialize).
+YM_API bool ArchiveIsStoring(CArchive& ar);
+YM_API void ArchiveWriteCount(CArchive& ar, std::uint64_t n);
+YM_API std::uint64_t ArchiveReadCount(CArchive& ar);
+YM_API void ArchiveWriteBytes(CArchive& ar, const void* p, std::size_t n);
+// Reads exactly n bytes; throws CArchiveException(endOfFile) when fewer arrive.
+YM_API void ArchiveReadBytes(CArchive& ar, void* p, std::size_t n);
+} // namespace detail
+
+// Stores (ar storing) or loads n elements. The default writes the bytes of
+// trivially copyable elements, calls T::Serialize(CArchive&) where T has one,
+// and otherwise throws CArchiveException(badClass). Specialise it for element
+// types with an archive form of their own, visible where CArray<T> is used.
+template <class T>
+void SerializeElements(CArchive& ar, T* elements, INT_PTR n)
+{
+    if constexpr (requires(T& t, CArchive& a) { t.Serialize(a); }) {
+        for (INT_PTR i = 0; i < n; ++i)
+            elements[i].Serialize(ar);
+    } else if constexpr (std::is_trivially_copyable_v<T>) {
+        if (detail::ArchiveIsStoring(ar))
+            detail::ArchiveWriteBytes(ar, elements, sizeof(T) * std::size_t(n));
+        else
+            detail::ArchiveReadBytes(ar, elements, sizeof(T) * std::size_t(n));
+    } else {
+        ThrowArchive(CArchiveException::badClass);
+    }
+}
+
+template <class TYPE, class ARG_TYPE = const TYPE&>
+class CArray : public CObject {
+    YM_DECLARE_DYNAMIC_INLINE("CArray", CObject)
+    static_assert(alignof(TYPE) <= alignof(std::max_align_t), "over-aligned elements are not supported");
+    static constexpr bool kTrivial = std::is_trivially_copyable_v<TYPE>;
+
+public:
+    CArray() noexcept = default;
+    CArray(const CArray& src) : CObject(src) { Copy(src); }
+    CArray(CArray&& src) noexcept
+        : CObject(src), m_pData(src.m_pData), m_nSize(src.m_nSize), m_nMaxSize(src.m_nMaxSize), m_nGrowBy(src.m_nGrowBy)
+    {
+        src.m_pData = nullptr;
+        src.m_nSize = src.m_nMaxSize = 0;
+    }
+    CArray& operator=(const CArray& src)
+    {
+        Copy(src);
+        return *this;
+    }
+    CArray& operator=(CArray&& src) noexcept
+    {
+        if (this != &src) {
+            Release();
+            m_pData = src.m_pData;
+            m_nSize = src.m_nSize;
+            m_nMaxSize = src.m_nMaxSize;
+            m_nGrowBy = src.m_nGrowBy;
+            src.m_pData = nullptr;
+            src.m_nSize = src.m_nMaxSize = 0;
+        }
+        return *this;
+    }
+    ~CArray() override { Release(); }
+
+    // Number of elements; GetCount is the same.
+    INT_PTR GetSize() const noexcept { return m_nSize; }
+    INT_PTR GetCount() const noexcept { return m_nSize; }
+    // Last valid index: size - 1 (-1 when empty).
+    INT_PTR GetUpperBound() const noexcept { return m_nSize - 1; }
+    bool IsEmpty() const noexcept { return m_nSize == 0; }
+    // Number of elements allocated.
+    INT_PTR GetCapacity() const noexcept { return m_nMaxSize; }
+    // The growth step last set (0: automatic).
+    INT_PTR GetGrowBy() const noexcept { return m_nGrowBy; }
+
+    // Makes the size nNewSize: new elements value-initialised, extra ones
+    // destroyed. nGrowBy >= 0 sets the growth step (0: automatic), -1 keeps it.
+    // A negative nNewSize throws CInvalidArgException.
+    void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1)
+    {
+        if (nNewSize < 0)
+            detail::ArrayBadIndex();
+        if (nGrowBy >= 0)
+            m_nGrowBy = nGrowBy;
+        if (nNewSize > m_nMaxSize)
+            Reserve(GrowTarget(nNewSize));
+        if (nNewSize > m_nSize) {
+            ConstructDefault(m_pData + m_nSize, nNewSize - m_nSize);
+        } else {
+            Destroy(m_pData + nNewSize, m_nSize - nNewSize);
+        }
+        m_nSize = nNewSize;
+    }
+    // Releases the storage beyond the size (all of it when empty).
+    void FreeExtra()
+    {
+        if (m_nSize == m_nMaxSize)
+            return;
+        if (m_nSize == 0) {
+            Release();
+            return;
+        }
+        Reallocate(m_nSize);
+    }
+    // Destroys every element and releases the storage.
+    void RemoveAll() noexcept { Release(); }
+
+    // Element i, 0 <= i < size; otherwise throws CInvalidArgException.
+    const TYPE& GetAt(INT_PTR i) const
+    {
+        Check(i);
+        return m_pData[i];
+    }
+    TYPE& GetAt(INT_PTR i)
+    {
+        Check(i);
+        return m_pData[i];
+    }
+    TYPE& ElementAt(INT_PTR i)
+    {
+        Check(i);
+        return m_pData[i];
+    }
+    const TYPE& ElementAt(INT_PTR i) const
+    {
+        Check(i);
+        return m_pData[i];
+    }
+    TYPE& operator[](INT_PTR i)
+    {
+        Check(i);
+        return m_pData[i];
+    }
+    const TYPE& operator[](INT_PTR i) const
+    {
+        Check(i);
+        return m_pData[i];
+    }
+    // Overwrites element i, 0 <= i < size; otherwise throws.
+    void SetAt(INT_PTR i, ARG_TYPE v)
+    {
+        Check(i);
+        m_pData[i] = v;
+    }
+    // Overwrites element i, growing the array to i + 1 first when needed;
+    // a negative i throws.
+    void SetAtGrow(INT_PTR i, ARG_TYPE v)
+    {
+        if (i < 0)
+            detail::ArrayBadIndex();
+        if (i >= m_nSize) {
+            TYPE copy(v); // v may live in this array
+            SetSize(i + 1);
+            m_pData[i] = std::move(copy);
+        } else {
+            m_pData[i] = v;
+        }
+    }
+
+    // The element storage (null when nothing is allocated); valid until the
+    // array next grows or shrinks.
+    const TYPE* GetData() const noexcept { return m_pData; }
+    TYPE* GetData() noexcept { return m_pData; }
+
+    // Appends v; returns its index.
+    INT_PTR Add(ARG_TYPE v)
+    {
+        if (m_nSize < m_nMaxSize) [[likely]] {
+            ::new (static_cast<void*>(m_pData + m_nSize)) TYPE(v);
+            return m_nSize++;
+        }
+        return AddGrow(v);
+    }
+    // Appends copies of src's elements (src may be this array); returns the
+    // index of the first appended element.
+    INT_PTR Append(const CArray& src)
+    {
+        const INT_PTR nOld = m_nSize, n = src.m_nSize;
+        if (n == 0)
+            return nOld;
+        if (nOld + n > m_nMaxSize)
+            Reserve(GrowTarget(nOld + n)); // src.m_pData is reread below
+        CopyConstruct(m_pData + nOld, src.m_pData, n);
+        m_nSize = nOld + n;
+        return nOld;
+    }
+    // Makes this array an element-by-element copy of src.
+    void Copy(const CArray& src)
+    {
+        if (this == &src)
+            return;
+        const INT_PTR n = src.m_nSize;
+        if (n > m_nMaxSize) {
+            Release();
+            Reserve(GrowTarget(n));
+        }
+        const INT_PTR common = std::min(n, m_nSize);
+        for (INT_PTR i = 0; i < common; ++i)
+            m_pData[i] = src.m_pData[i];
+        if (n > m_nSize)
+            CopyConstruct(m_pData + m_nSize, src.m_pData + m_nSize, n - m_nSize);
+        else
+            Destroy(m_pData + n, m_nSize - n);
+        m_nSize = n;
+    }
+
+    // Inserts nCount copies of v before index i, 0 <= i <= size, nCount >= 0;
+    // otherwise throws and changes nothing.
+    void InsertAt(INT_PTR i, ARG_TYPE v, INT_PTR nCount = 1)
+    {
+        if (i < 0 || i > m_nSize || nCount < 0)
+            detail::ArrayBadIndex();
+        if (nCount == 0)
+            return;
+        TYPE copy(v); // v may live in this array
+        OpenGap(i, nCount);
+        for (INT_PTR k = 0; k < nCount; ++k)
+            ::new (static_cast<void*>(m_pData + i + k)) TYPE(copy);
+    }
+    // Inserts copies of every element of *pNewArray before index i,
+    // 0 <= i <= size; a null pointer or a bad index throws.
+    void InsertAt(INT_PTR i, const CArray* pNewArray)
+    {
+        if (!pNewArray || i < 0 || i > m_nSize)
+            detail::ArrayBadIndex();
+        const INT_PTR n = pNewArray->m_nSize;
+        if (n == 0)
+            return;
+        if (pNewArray == this) {
+            CArray tmp(*this);
+            InsertAt(i, &tmp);
+            return;
+        }
+        OpenGap(i, n);
+        CopyConstruct(m_pData + i, pNewArray->m_pData, n);
+    }
+    void InsertAt(INT_PTR i, const CArray& newArray) { InsertAt(i, &newArray); }
+
+    // Removes nCount elements from index i; the range must lie inside the
+    // array and nCount >= 0, otherwise throws and changes nothing.
+    void RemoveAt(INT_PTR i, INT_PTR nCount = 1)
+    {
+        if (i < 0 || nCount < 0 || i > m_nSize - nCount)
+            detail::ArrayBadIndex();
+        if (nCount == 0)
+            return;
+        if constexpr (kTrivial) {
+            std::memmove(static_cast<void*>(m_pData + i), m_pData + i + nCount,
+                         sizeof(TYPE) * std::size_t(m_nSize - i - nCount));
+        } else {
+            std::move(m_pData + i + nCount, m_pData + m_nSize, m_pData + i);
+            Destroy(m_pData + m_nSize - nCount, nCount);
+        }
+        m_nSize -= nCount;
+    }
+
+    // Writes the count (archive count form) and the elements, or loads them
+    // (SetSize to the count read, then SerializeElements).
+    void Serialize(CArchive& ar) override
+    {
+        if (detail::ArchiveIsStoring(ar)) {
+            detail::ArchiveWriteCount(ar, std::uint64_t(m_nSize));
+            SerializeElements<TYPE>(ar, m_pData, m_nSize);
+        } else {
+            const std::uint64_t n = detail::ArchiveReadCount(ar);
+            if (n > std::uint64_t(INTPTR_MAX / INT_PTR(sizeof(TYPE))))
+                ThrowArchive(CArchiveException::badSchema);
+            // Grow while reading so that a corrupt count fails at the end of the
+            // data rather than by allocating it all up front.
+            RemoveAll();
+            const INT_PTR total = INT_PTR(n);
+            const INT_PTR chunk = std::max<INT_PTR>(1, INT_PTR(65536 / sizeof(TYPE)));
+            for (INT_PTR done = 0; done < total;) {
+                const INT_PTR k = std::min(chunk, total - done);
+                SetSize(done + k);
+                SerializeElements<TYPE>(ar, m_pData + done, k);
+                done += k;
+            }
+        }
+    }
+
+    // Range-for support.
+    TYPE* begin() noexcept { return m_pData; }
+    TYPE* end() noexcept { return m_pData + m_nSize; }
+    const TYPE* begin() const noexcept { return m_pData; }
+    const TYPE* end() const noexcept { return m_pData + m_nSize; }
+
+protected:
+    TYPE* m_pData = nullptr;
+    INT_PTR m_nSize = 0;
+    INT_PTR m_nMaxSize = 0;
+    INT_PTR m_nGrowBy = 0;
+
+private:
+    void Check(INT_PTR i) const
+    {
+        if (static_cast<UINT_PTR>(i) >= static_cast<UINT_PTR>(m_nSize)) [[unlikely]]
+            detail::ArrayBadIndex();
+    }
+    INT_PTR GrowTarget(INT_PTR nRequested) const noexcept
+    {
+        INT_PTR step = m_nGrowBy;
+        if (step == 0)
+            step = std::clamp<INT_PTR>(m_nSize / 8, 4, 1024);
+        return std::max(nRequested, m_nMaxSize + step);
+    }
+    // Grows the storage to nNewMax (> capacity), keeping the elements.
+    void Reserve(INT_PTR nNewMax)
+    {
+        if (nNewMax > m_nMaxSize)
+            Reallocate(nNewMax);
+    }
+    void Reallocate(INT_PTR nNewMax)
+    {
+        if (nNewMax < 0 || std::size_t(nNewMax) > std::size_t(PTRDIFF_MAX) / sizeof(TYPE))
+            detail::ArrayNoMemory();
+        const std::size_t bytes = sizeof(TYPE) * std::size_t(nNewMax);
+        if constexpr (kTrivial) {
+            void* p = std::realloc(static_cast<void*>(m_pData), bytes);
+            if (!p)
+                detail::ArrayNoMemory();
+            m_pData = static_cast<TYPE*>(p);
+        } else {
+            TYPE* p = static_cast<TYPE*>(std::malloc(bytes));
+            if (!p)
+                detail::ArrayNoMemory();
+            Relocate(p, m_pData, m_nSize);
+            std::free(static_cast<void*>(m_pData));
+            m_pData = p;
+        }
+        m_nMaxSize = nNewMax;
+    }
+    static void Relocate(TYPE* dst, TYPE* src, INT_PTR n)
+    {
+        for (INT_PTR k = 0; k < n; ++k) {
+            ::new (static_cast<void*>(dst + k)) TYPE(std::move_if_noexcept(src[k]));
+            src[k].~TYPE();
+        }
+    }
+    INT_PTR AddGrow(ARG_TYPE v)
+    {
+        if constexpr (kTrivial) {
+            TYPE copy(v); // v may live in the old storage
+            Reallocate(GrowTarget(m_nSize + 1));
+            ::new (static_cast<void*>(m_pData + m_nSize)) TYPE(copy);
+        } else {
+            const INT_PTR nNewMax = GrowTarget(m_nSize + 1);
+            if (std::size_t(nNewMax) > std::size_t(PTRDIFF_MAX) / sizeof(TYPE))
+                detail::ArrayNoMemory();
+            TYPE* p = static_cast<TYPE*>(std::malloc(sizeof(TYPE) * std::size_t(nNewMax)));
+            if (!p)
+                detail::ArrayNoMemory();
+            try {
+                ::new (static_cast<void*>(p + m_nSize)) TYPE(v);
+            } catch (...) {
+                std::free(static_cast<void*>(p));
+                throw;
+            }
+            Relocate(p, m_pData, m_nSize);
+            std::free(static_cast<void*>(m_pData));
+            m_pData = p;
+            m_nMaxSize = nNewMax;
+        }
+        return m_nSize++;
+    }
+    // Moves elements [i, size) up by n, leaving [i, i + n) raw; size += n.
+    void OpenGap(INT_PTR i, INT_PTR n)
+    {
+        if (m_nSize + n > m_nMaxSize)
+            Reserve(GrowTarget(m_nSize + n));
+        if constexpr (kTrivial) {
+            std::memmove(static_cast<void*>(m_pData + i + n), m_pData + i, sizeof(TYPE) * std::size_t(m_nSize - i));
+        } else {
+            for (INT_PTR k = m_nSize - 1; k >= i; --k) {
+                ::new (static_cast<void*>(m_pData + k + n)) TYPE(std::move(m_pData[k]));
+                m_pData[k].~TYPE();
+            }
+        }
+        m_nSize += n;
+    }
+    static void ConstructDefault(TYPE* p, INT_PTR n)
+    {
+        if constexpr (std::is_trivially_default_constructible_v<TYPE> && kTrivial) {
+            std::memset(static_cast<void*>(p), 0, sizeof(TYPE) * std::size_t(n));
+        } else {
+            for (INT_PTR k = 0; k < n; ++k)
+                ::new (static_cast<void*>(p + k)) TYPE();
+        }
+    }
+    static void CopyConstruct(TYPE* dst, const TYPE* src, INT_PTR n)
+    {
+        if constexpr (kTrivial) {
+            std::memcpy(static_cast<void*>(dst), src, sizeof(TYPE) * std::size_t(n));
+        } else {
+            for (INT_PTR k = 0; k < n; ++k)
+                ::new (static_cast<void*>(dst + k)) TYPE(src[k]);
+        }
+    }
+    static void Destroy(TYPE* p, INT_PTR n) noexcept
+    {
+        if constexpr (!std::is_trivially_destructible_v<TYPE>) {
+            for (INT_PTR k = 0; k < n; ++k)
+                p[k].~TYPE();
+        }
+    }
+    void Release() noexcept
+    {
+        Destroy(m_pData, m_nSize);
+        std::free(static_cast<void*>(m_pData));
+        m_pData = nullptr;
+        m_nSize = m_nMaxSize = 0;
+    }
+};
+
+} // namespace YM
