@@ -1,0 +1,194 @@
+// Doubles are written with std::to_chars, whose precision form is defined as
+// printf's; readers take the fast std::from_chars path for plain decimal text
+// and hand every other form (a '+' sign, hexadecimal, inf and nan, out of
+// range) to the C library, so their results are the C library's.
+#include <ymbase/persist/number_text.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace YM {
+
+namespace {
+
+inline bool IsSpaceC(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The position of the first character after the longest plain decimal number
+// at p: digits, an optional fraction, an optional exponent with digits.
+// Returns p when the text is not plain decimal there.
+const char* PlainDecimalEnd(const char* p)
+{
+    const char* q = p;
+    if (*q == '-')
+        ++q;
+    const char* digits = q;
+    while (IsDigit(*q))
+        ++q;
+    bool any = q != digits;
+    if (*q == '.') {
+        ++q;
+        const char* f = q;
+        while (IsDigit(*q))
+            ++q;
+        any = any || q != f;
+    }
+    if (!any)
+        return p;
+    if (*q == 'e' || *q == 'E') {
+        const char* e = q + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (IsDigit(*e)) {
+            while (IsDigit(*e))
+                ++e;
+            q = e;
+        }
+    }
+    return q;
+}
+
+template <class F>
+bool ReadFloating(const char* text, F& v, const char** end)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    while (IsSpaceC(*p))
+        ++p;
+    const char* digits = (*p == '-') ? p + 1 : p;
+    bool plain = IsDigit(*digits) || (*digits == '.' && IsDigit(digits[1]));
+    if (plain && !(digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))) {
+        const char* stop = PlainDecimalEnd(p);
+        if (stop != p) {
+            F r;
+            auto res = std::from_chars(p, stop, r, std::chars_format::general);
+            if (res.ec == std::errc() && res.ptr == stop) {
+                v = r;
+                if (end)
+                    *end = stop;
+                return true;
+            }
+        }
+    }
+    // Every other form, and values out of range, as the C library reads them.
+    char* stop = nullptr;
+    F r;
+    if constexpr (sizeof(F) == sizeof(float))
+        r = std::strtof(text, &stop);
+    else
+        r = std::strtod(text, &stop);
+    if (stop == text)
+        return false;
+    v = r;
+    if (end)
+        *end = stop;
+    return true;
+}
+
+} // namespace
+
+void hvAppendDouble(std::string& out, double v, int precision)
+{
+    if (precision < 1)
+        precision = 1;
+    if (precision > 60)
+        precision = 60;
+    char buf[128];
+    if (!std::isfinite(v)) {
+        int len = std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        out.append(buf, static_cast<size_t>(len));
+        return;
+    }
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    out.append(buf, res.ptr);
+}
+
+std::string hvFormatDouble(double v, int precision)
+{
+    std::string s;
+    hvAppendDouble(s, v, precision);
+    return s;
+}
+
+bool hvReadDouble(const char* text, double& v, const char** end)
+{
+    return ReadFloating(text, v, end);
+}
+
+bool hvReadFloat(const char* text, float& v, const char** end)
+{
+    return ReadFloating(text, v, end);
+}
+
+bool hvReadInt64(const char* text, int64_t& v, const char** end)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    while (IsSpaceC(*p))
+        ++p;
+    bool neg = false;
+    if (*p == '+' || *p == '-')
+        neg = *p++ == '-';
+    if (!IsDigit(*p))
+        return false;
+    uint64_t mag = 0;
+    bool over = false;
+    const uint64_t limit = neg ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+    for (; IsDigit(*p); ++p) {
+        unsigned d = unsigned(*p - '0');
+        if (over || mag > (limit - d) / 10)
+            over = true;
+        else
+            mag = mag * 10 + d;
+    }
+    if (over)
+        v = neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    else
+        v = neg ? int64_t(0 - mag) : int64_t(mag);
+    if (end)
+        *end = p;
+    return true;
+}
+
+bool hvReadUInt64(const char* text, uint64_t& v, const char** end)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    while (IsSpaceC(*p))
+        ++p;
+    bool neg = false;
+    if (*p == '+' || *p == '-')
+        neg = *p++ == '-';
+    if (!IsDigit(*p))
+        return false;
+    uint64_t mag = 0;
+    bool over = false;
+    const uint64_t max = std::numeric_limits<uint64_t>::max();
+    for (; IsDigit(*p); ++p) {
+        unsigned d = unsigned(*p - '0');
+        if (over || mag > (max - d) / 10)
+            over = true;
+        else
+            mag = mag * 10 + d;
+    }
+    v = over ? max : (neg ? 0 - mag : mag);
+    if (end)
+        *end = p;
+    return true;
+}
+
+} // namespace YM
