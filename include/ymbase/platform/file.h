@@ -51,6 +51,8 @@ public:
     // failure described in *pError when given. Nothing is thrown.
     bool Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     bool IsOpen() const noexcept { return m_hFile != hFileNull; }
+    // Closes any open file, then adopts the open descriptor hFile.
+    void Attach(int hFile, std::string path) noexcept;
 
     // Reads up to nCount bytes; returns the number read (less only at the end
     // of the file, 0 there). Throws on a read error or a closed file.
