@@ -33,8 +33,6 @@ double KnotRatio(int64_t i, int64_t n) { return static_cast<double>(i % (n + 1))
 
 RangeR1::EClass RangeR1::GetClass() const { return eClassR1; }
 
-RangeR1::~RangeR1() {}
-
 // ---- construction, assignment, state ----------------------------------
 
 bool RangeR1::SetEx(double a_, double b_)
@@ -757,7 +755,12 @@ double RangeR1::GetArcSingilarSamplingPt(int i, int n, bool atStart) const
 
 std::string RangeR1::ToString() const
 {
-    return "[" + DoubleQN::ToString2(a) + "," + DoubleQN::ToString2(b) + "]";
+    std::string text(1, '[');
+    text.append(DoubleQN::ToString2(a));
+    text.push_back(',');
+    text.append(DoubleQN::ToString2(b));
+    text.push_back(']');
+    return text;
 }
 
 } // namespace YM

@@ -66,7 +66,7 @@ public:
         a = a_;
         b = b_;
     }
-    virtual ~RangeR1();
+    virtual ~RangeR1() {}
 
     // Stores both limits directly; true when either moved by more than T.
     bool SetEx(double a_, double b_);

@@ -1,1 +1,0 @@
-#include <ymbase/frame/tolerance.h>
