@@ -1,0 +1,171 @@
+#pragma once
+// SetR1: a union of closed real intervals held as a growable array of RangeR1
+// in increasing order, and SetR1Spaced, which pushes overlapping intervals
+// apart. T is the library tolerance 1e-10.
+//
+// Invariant kept by Unite and expected by the searches: elem[i].b <
+// elem[i + 1].a and no element empty. A few operations (AddRange, SetRange,
+// Expand, ...) write what they are told; IsValid and IsValidEx report whether
+// the order holds. Element copies inside the set are exact (limits and flag).
+// An index outside 0 ... size - 1 throws `new CInvalidArgException` and leaves
+// the set unchanged.
+#include <ymbase/interval/range_r1.h>
+#include <ymbase/platform/array.h>
+#include <ymbase/platform/export.h>
+
+namespace YM {
+
+// The growable array of RangeR1 stores each element as a 32-byte record: 8
+// zero bytes, a, b, the external flag as one byte and 7 zero bytes.
+template <>
+YM_API void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n);
+
+// A pair of values; the searches over several sets answer (index, value).
+template <class T1, class T2>
+struct Pair2 {
+    T1 first{};
+    T2 second{};
+
+    Pair2() = default;
+    Pair2(const T1& f, const T2& s) : first(f), second(s) {}
+    bool operator==(const Pair2& o) const { return first == o.first && second == o.second; }
+};
+
+class YM_API SetR1 : public CArray<RangeR1> {
+public:
+    SetR1() = default;
+    SetR1(const SetR1& other) : CArray<RangeR1>(other) {}
+    SetR1& operator=(const SetR1& other)
+    {
+        CArray<RangeR1>::Copy(other);
+        return *this;
+    }
+    ~SetR1() override;
+
+    // This set becomes an element-by-element copy of other (RangeR1::operator=).
+    void Copy(const SetR1& other) { CArray<RangeR1>::Copy(other); }
+
+    // Appends [a, b] as given, with no ordering or merging.
+    void AddRange(double a, double b);
+    // elem[i].Set(a, b).
+    void SetRange(int i, double a, double b);
+    // elem[i].Set(a, b), then, when clip is given, elem[i].Intersect(*clip).
+    void SetRange2(int i, double a, double b, const RangeR1* clip = nullptr);
+
+    // Inserts r, merging it with every element it meets (limits compared
+    // without tolerance: touching merges, any gap keeps apart). An empty r
+    // (a > b + T) is ignored. The place is found by bisection, which finds the
+    // first element with b >= r.a as long as the ends b do not decrease along
+    // the set (so on every set in the order above); the shift is one block move.
+    void Unite(const RangeR1& r);
+    // Unite with each of other's elements in order. When both sets are in
+    // strict order (each a <= b, each b < next a) the result, identical to the
+    // element-by-element one, is merged in time linear in both sizes.
+    void Unite(const SetR1& other);
+    // Intersects each element with r (RangeR1::Intersect) and removes those
+    // left empty; true when any element is left. Linear in the size.
+    bool Intersect(const RangeR1& r);
+    // out = the gaps of this set within bounds, sorted: [bounds.a, first start]
+    // when that is longer than T, the spaces between neighbours, [last end,
+    // bounds.b] when longer than T. No element within bounds: out = {bounds};
+    // bounds covered: out empty. out may be this set.
+    void GetComplimentarySet(const RangeR1& bounds, SetR1& out) const;
+    // out = the hull of all elements (empty for an empty set; out's flag kept).
+    void GetBounds(RangeR1& out) const;
+    // RangeR1::Expand(d) on every element.
+    void Expand(double d);
+    // When both sets have the same size: elem[i].Center(other[i]) for every i.
+    void Center(const SetR1& other);
+
+    // First index i with elem[i].In(x, T); -1 when none.
+    int FindRange(double x) const;
+    // First index i with elem[i].b >= x (no tolerance); -1 when none. inside:
+    // whether x >= elem[i].a (not written when none).
+    int FindPrevRange(double x, bool* inside = nullptr) const;
+    // The first point of the set at or after x; 1e307 when none.
+    double GetFirstPoint(double x) const;
+    // The smallest first point at or after x over the sets (null entries
+    // skipped; a tie goes to the first set): out = (its index, the point),
+    // (-1, 1e306) when no set has one; true when found.
+    static bool GetFirstPoint(const CArray<SetR1*>& sets, double x, Pair2<int, double>& out);
+    // End of the last element; 1e307 for an empty set.
+    double GetLastPoint() const;
+    // End of the first element; 1e307 for an empty set.
+    double GetLastPointFirstRange() const;
+    // The smallest end of a first element over the sets (null and empty sets
+    // skipped): out = (its index, the end), (-1, 1e306) when none; true when found.
+    static bool GetLastPointFirstRange(const CArray<SetR1*>& sets, Pair2<int, double>& out);
+
+    // Number of elements with IsSingleton().
+    int GetSingletonCount() const;
+    // Appends the start of each singleton element to out; returns their number.
+    int ListSingletons(CArray<double>& out) const;
+    // Removes every singleton element.
+    void RemoveSingletons();
+    // Joins neighbours whose facing limits are within T (elem[i - 1].b =
+    // elem[i].b, elem[i] removed); overlapping neighbours are not joined.
+    void MergeAdjacent();
+    // RemoveSingletons, then MergeAdjacent.
+    void MakeValid();
+    // No element is empty.
+    bool IsValid() const;
+    // IsValid and elem[i - 1].b <= elem[i].a - gap for every neighbour pair.
+    bool IsValidEx(double gap) const;
+    // Exactly one element, and it Is(a, b, T).
+    bool Is(double a, double b) const;
+    // elem[i].Is(a, b, T).
+    bool Is(int i, double a, double b) const;
+    // Exactly one element, and it Is(a, b, tol).
+    bool Is2(double a, double b, double tol) const;
+    // elem[i].Is(a, b, tol).
+    bool Is2(int i, double a, double b, double tol) const;
+
+    // The element-by-element forms that the fast paths above reproduce: a
+    // linear search for Unite(r), one Unite per element, removal one element
+    // at a time. Kept for the differential tests and as the fallback.
+    void UniteLinear(const RangeR1& r);
+    void UniteEach(const SetR1& other);
+    bool IntersectEach(const RangeR1& r);
+    void MergeAdjacentEach();
+    // Each a <= b and each b < the next a (NaN limits fail).
+    bool IsStrictlyOrdered() const;
+
+protected:
+    // Exact element access without the index check (i within 0 ... size - 1).
+    RangeR1& At(INT_PTR i) { return m_pData[i]; }
+    const RangeR1& At(INT_PTR i) const { return m_pData[i]; }
+
+private:
+    void UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j);
+    void InsertExact(INT_PTR i, const RangeR1& r);
+    void RemoveBlock(INT_PTR first, INT_PTR count);
+};
+
+// A set whose overlapping elements are pushed apart, outward from the middle one.
+class YM_API SetR1Spaced : public SetR1 {
+public:
+    SetR1Spaced() = default;
+    SetR1Spaced(const SetR1Spaced& other) = default;
+    SetR1Spaced& operator=(const SetR1Spaced& other) = default;
+    ~SetR1Spaced() override;
+
+    // Index of the middle element, (n - 1) / 2; 0 for an empty set.
+    int GetCenter() const;
+    // Removes overlaps: the elements after the middle move right by the middle
+    // one's overlap with its right neighbour, those before it left.
+    void Arrange();
+    // As Arrange, keeping at least d between neighbours; nothing when d <= -T.
+    // The elements keep their lengths.
+    void Arrange(double d);
+    // Pushes elements from i outward (left: towards index 0) by amount, each
+    // passing on what its outer neighbour needs; returns the last amount (0
+    // when n < 2 or i >= n).
+    double PushRange(int i, bool left, double amount);
+    // Moves elem[i] by a positive amount (a negative one is free room) and
+    // returns the push its outer neighbour needs; 0 when i >= n.
+    double PushSingleRange(int i, bool left, double amount);
+    // IsValid and elem[i + 1].a - elem[i].b >= gap - T for every neighbour pair.
+    bool IsValidEx(double gap) const;
+};
+
+} // namespace YM

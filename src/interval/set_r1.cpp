@@ -1,0 +1,608 @@
+#include <ymbase/interval/set_r1.h>
+
+#include <ymbase/platform/exception.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace YM {
+
+namespace {
+
+// Exact copy of limits and flag (RangeR1::operator= keeps values within T).
+inline void Put(RangeR1& dst, const RangeR1& src)
+{
+    dst.a = src.a;
+    dst.b = src.b;
+    dst.external = src.external;
+}
+
+struct Limits {
+    double a;
+    double b;
+    bool external;
+};
+
+} // namespace
+
+// ---- archive form of the element array -------------------------------------
+
+template <>
+void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n)
+{
+    unsigned char rec[32];
+    if (detail::ArchiveIsStoring(ar)) {
+        for (INT_PTR i = 0; i < n; ++i) {
+            std::memset(rec, 0, sizeof rec);
+            std::memcpy(rec + 8, &elements[i].a, 8);
+            std::memcpy(rec + 16, &elements[i].b, 8);
+            rec[24] = elements[i].external ? 1 : 0;
+            detail::ArchiveWriteBytes(ar, rec, sizeof rec);
+        }
+    } else {
+        for (INT_PTR i = 0; i < n; ++i) {
+            detail::ArchiveReadBytes(ar, rec, sizeof rec);
+            std::memcpy(&elements[i].a, rec + 8, 8);
+            std::memcpy(&elements[i].b, rec + 16, 8);
+            elements[i].external = rec[24] != 0;
+        }
+    }
+}
+
+// ---- SetR1 ------------------------------------------------------------------
+
+SetR1::~SetR1() = default;
+
+void SetR1::AddRange(double a, double b) { Add(RangeR1(a, b)); }
+
+void SetR1::SetRange(int i, double a, double b) { GetAt(i).Set(a, b); }
+
+void SetR1::SetRange2(int i, double a, double b, const RangeR1* clip)
+{
+    RangeR1& e = GetAt(i);
+    e.Set(a, b);
+    if (clip)
+        e.Intersect(*clip);
+}
+
+// Opens a slot at i with one block move and writes r there exactly.
+void SetR1::InsertExact(INT_PTR i, const RangeR1& r)
+{
+    const RangeR1 copy(r); // r may live in this array
+    const INT_PTR n = m_nSize;
+    SetSize(n + 1);
+    if (i < n) {
+        // The elements are all RangeR1 proper, so their bytes move as they are;
+        // the last slot, freshly constructed, is overwritten in the move.
+        std::memmove(static_cast<void*>(m_pData + i + 1), static_cast<const void*>(m_pData + i),
+                     sizeof(RangeR1) * std::size_t(n - i));
+        ::new (static_cast<void*>(m_pData + i)) RangeR1(copy);
+    } else {
+        Put(m_pData[i], copy);
+    }
+}
+
+// Removes count elements from first with one block move.
+void SetR1::RemoveBlock(INT_PTR first, INT_PTR count)
+{
+    if (count <= 0)
+        return;
+    const INT_PTR n = m_nSize;
+    const INT_PTR tail = n - first - count;
+    // As in InsertExact, the elements' bytes move as they are; the last count
+    // slots then hold copies that SetSize destroys.
+    if (tail > 0)
+        std::memmove(static_cast<void*>(m_pData + first), static_cast<const void*>(m_pData + first + count),
+                     sizeof(RangeR1) * std::size_t(tail));
+    SetSize(n - count);
+}
+
+// Steps of the union once i (first element with b >= r.a, i < n) and j (first
+// from i on with b >= r.b, or n for none) are known.
+void SetR1::UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j)
+{
+    const INT_PTR n = m_nSize;
+    RangeR1& ei = m_pData[i];
+    const bool inA = r.a >= ei.a;
+    if (j >= n) {
+        ei.Unite(r);
+        RemoveBlock(i + 1, n - i - 1);
+        return;
+    }
+    const bool inB = r.b >= m_pData[j].a;
+    if (j == i) {
+        if (inA)
+            return;
+        if (inB)
+            ei.a = r.a;
+        else
+            InsertExact(i, r);
+        return;
+    }
+    if (!inA)
+        ei.a = r.a;
+    ei.b = inB ? m_pData[j].b : r.b;
+    RemoveBlock(i + 1, inB ? j - i : j - i - 1);
+}
+
+void SetR1::UniteLinear(const RangeR1& r)
+{
+    if (r.IsEmpty())
+        return;
+    const INT_PTR n = m_nSize;
+    INT_PTR i = 0;
+    while (i < n && !(m_pData[i].b >= r.a))
+        ++i;
+    if (i == n) {
+        Add(r);
+        return;
+    }
+    INT_PTR j = i;
+    while (j < n && !(m_pData[j].b >= r.b))
+        ++j;
+    UniteAt(r, i, j);
+}
+
+void SetR1::Unite(const RangeR1& r)
+{
+    if (r.IsEmpty())
+        return;
+    if (!(r.a <= r.b)) { // reversed within T, or NaN: the plain search
+        UniteLinear(r);
+        return;
+    }
+    const INT_PTR n = m_nSize;
+    const RangeR1* d = m_pData;
+    // First index with b >= x, by bisection over [lo, n).
+    auto firstEndAtOrAfter = [d, n](INT_PTR lo, double x) {
+        INT_PTR hi = n;
+        while (lo < hi) {
+            const INT_PTR mid = lo + (hi - lo) / 2;
+            if (d[mid].b >= x)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const INT_PTR i = firstEndAtOrAfter(0, r.a);
+    if (i == n) {
+        Add(r);
+        return;
+    }
+    UniteAt(r, i, firstEndAtOrAfter(i, r.b));
+}
+
+bool SetR1::IsStrictlyOrdered() const
+{
+    const INT_PTR n = m_nSize;
+    for (INT_PTR k = 0; k < n; ++k) {
+        if (!(m_pData[k].a <= m_pData[k].b))
+            return false;
+        if (k + 1 < n && !(m_pData[k].b < m_pData[k + 1].a))
+            return false;
+    }
+    return true;
+}
+
+void SetR1::UniteEach(const SetR1& other)
+{
+    if (&other == this) {
+        const SetR1 copy(other);
+        UniteEach(copy);
+        return;
+    }
+    const INT_PTR m = other.m_nSize;
+    for (INT_PTR k = 0; k < m; ++k)
+        UniteLinear(other.m_pData[k]);
+}
+
+void SetR1::Unite(const SetR1& other)
+{
+    if (&other == this) {
+        const SetR1 copy(other);
+        Unite(copy);
+        return;
+    }
+    if (other.m_nSize == 0)
+        return;
+    if (!IsStrictlyOrdered() || !other.IsStrictlyOrdered()) {
+        UniteEach(other);
+        return;
+    }
+    // Sweep both sets in order of their starts (this set's element first on a
+    // tie). Each output element is a connected component of the union. The
+    // element-by-element union keeps, for each component: the lowest start and
+    // highest end, this set's value on a tie; the flag of its lowest element
+    // among this set's elements and the elements of other that meet none of
+    // this set's (those are inserted on their own before anything joins them).
+    const RangeR1* s = m_pData;
+    const RangeR1* o = other.m_pData;
+    const INT_PTR n = m_nSize, m = other.m_nSize;
+    std::vector<Limits> out;
+    out.reserve(std::size_t(n + m));
+    INT_PTR i = 0, j = 0;
+    bool open = false;
+    bool flagTaken = false;
+    Limits cur{};
+    while (i < n || j < m) {
+        const bool fromS = j >= m || (i < n && s[i].a <= o[j].a);
+        const RangeR1& e = fromS ? s[i] : o[j];
+        // An element of other stands alone against this set when it meets
+        // neither the last element of this set taken nor the next one.
+        bool candidate = true;
+        if (!fromS) {
+            const bool meetsPrev = i > 0 && s[i - 1].b >= e.a;
+            const bool meetsNext = i < n && s[i].a <= e.b;
+            candidate = !meetsPrev && !meetsNext;
+        }
+        if (open && e.a <= cur.b) {
+            if (e.b > cur.b || (fromS && e.b == cur.b))
+                cur.b = e.b;
+            if (candidate && !flagTaken) {
+                cur.external = e.external;
+                flagTaken = true;
+            }
+        } else {
+            if (open)
+                out.push_back(cur);
+            cur = Limits{e.a, e.b, candidate && e.external};
+            flagTaken = candidate;
+            open = true;
+        }
+        if (fromS)
+            ++i;
+        else
+            ++j;
+    }
+    if (open)
+        out.push_back(cur);
+    const INT_PTR k = INT_PTR(out.size());
+    SetSize(k);
+    for (INT_PTR q = 0; q < k; ++q) {
+        m_pData[q].a = out[std::size_t(q)].a;
+        m_pData[q].b = out[std::size_t(q)].b;
+        m_pData[q].external = out[std::size_t(q)].external;
+    }
+}
+
+bool SetR1::IntersectEach(const RangeR1& r)
+{
+    for (INT_PTR k = m_nSize - 1; k >= 0; --k) {
+        if (!m_pData[k].Intersect(r))
+            RemoveBlock(k, 1);
+    }
+    return m_nSize > 0;
+}
+
+bool SetR1::Intersect(const RangeR1& r)
+{
+    const RangeR1 clip(r); // r may live in this array
+    const INT_PTR n = m_nSize;
+    INT_PTR w = 0;
+    for (INT_PTR k = 0; k < n; ++k) {
+        if (m_pData[k].Intersect(clip)) {
+            if (w != k)
+                Put(m_pData[w], m_pData[k]);
+            ++w;
+        }
+    }
+    SetSize(w);
+    return w > 0;
+}
+
+void SetR1::GetComplimentarySet(const RangeR1& bounds, SetR1& out) const
+{
+    const RangeR1 bnd(bounds); // bounds may live in out
+    SetR1 c(*this);
+    c.Intersect(bnd);
+    if (c.IsEmpty()) {
+        out.RemoveAll();
+        out.Add(bnd);
+        return;
+    }
+    const INT_PTR k = c.m_nSize;
+    const bool leading = c.m_pData[0].a - bnd.a > kTol;
+    const bool trailing = bnd.b - c.m_pData[k - 1].b > kTol;
+    const INT_PTR count = (k - 1) + (leading ? 1 : 0) + (trailing ? 1 : 0);
+    out.SetSize(count);
+    INT_PTR w = 0;
+    if (leading)
+        out.m_pData[w++].Set(bnd.a, c.m_pData[0].a);
+    for (INT_PTR q = 1; q < k; ++q)
+        out.m_pData[w++].Set(c.m_pData[q - 1].b, c.m_pData[q].a);
+    if (trailing)
+        out.m_pData[w++].Set(c.m_pData[k - 1].b, bnd.b);
+}
+
+void SetR1::GetBounds(RangeR1& out) const
+{
+    out.SetEmpty();
+    for (INT_PTR k = 0; k < m_nSize; ++k)
+        out.Unite(m_pData[k]);
+}
+
+void SetR1::Expand(double d)
+{
+    for (INT_PTR k = 0; k < m_nSize; ++k)
+        m_pData[k].Expand(d);
+}
+
+void SetR1::Center(const SetR1& other)
+{
+    if (other.m_nSize != m_nSize)
+        return;
+    for (INT_PTR k = m_nSize - 1; k >= 0; --k)
+        m_pData[k].Center(other.m_pData[k]);
+}
+
+int SetR1::FindRange(double x) const
+{
+    for (INT_PTR k = 0; k < m_nSize; ++k) {
+        if (m_pData[k].In(x, kTol))
+            return int(k);
+    }
+    return -1;
+}
+
+int SetR1::FindPrevRange(double x, bool* inside) const
+{
+    for (INT_PTR k = 0; k < m_nSize; ++k) {
+        if (m_pData[k].b >= x) {
+            if (inside)
+                *inside = x >= m_pData[k].a;
+            return int(k);
+        }
+    }
+    return -1;
+}
+
+double SetR1::GetFirstPoint(double x) const
+{
+    if (m_nSize == 0)
+        return kUnset;
+    if (x <= -kInfinity)
+        return m_pData[0].a;
+    const int i = FindPrevRange(x);
+    if (i < 0)
+        return kUnset;
+    return x >= m_pData[i].a ? x : m_pData[i].a;
+}
+
+bool SetR1::GetFirstPoint(const CArray<SetR1*>& sets, double x, Pair2<int, double>& out)
+{
+    double best = kInfinity;
+    int index = -1;
+    for (INT_PTR k = 0; k < sets.GetSize(); ++k) {
+        const SetR1* s = sets.GetData()[k];
+        if (!s)
+            continue;
+        const double v = s->GetFirstPoint(x);
+        if (v < best) {
+            best = v;
+            index = int(k);
+        }
+    }
+    out = Pair2<int, double>(index, best);
+    return index >= 0;
+}
+
+double SetR1::GetLastPoint() const { return m_nSize == 0 ? kUnset : m_pData[m_nSize - 1].b; }
+
+double SetR1::GetLastPointFirstRange() const { return m_nSize == 0 ? kUnset : m_pData[0].b; }
+
+bool SetR1::GetLastPointFirstRange(const CArray<SetR1*>& sets, Pair2<int, double>& out)
+{
+    double best = kInfinity;
+    int index = -1;
+    for (INT_PTR k = 0; k < sets.GetSize(); ++k) {
+        const SetR1* s = sets.GetData()[k];
+        if (!s || s->IsEmpty())
+            continue;
+        const double v = s->m_pData[0].b;
+        if (v < kUnset && v < best) {
+            best = v;
+            index = int(k);
+        }
+    }
+    out = Pair2<int, double>(index, best);
+    return index >= 0;
+}
+
+int SetR1::GetSingletonCount() const
+{
+    int count = 0;
+    for (INT_PTR k = 0; k < m_nSize; ++k)
+        count += m_pData[k].IsSingleton() ? 1 : 0;
+    return count;
+}
+
+int SetR1::ListSingletons(CArray<double>& out) const
+{
+    int count = 0;
+    for (INT_PTR k = 0; k < m_nSize; ++k) {
+        if (m_pData[k].IsSingleton()) {
+            out.Add(m_pData[k].a);
+            ++count;
+        }
+    }
+    return count;
+}
+
+void SetR1::RemoveSingletons()
+{
+    const INT_PTR n = m_nSize;
+    INT_PTR w = 0;
+    for (INT_PTR k = 0; k < n; ++k) {
+        if (!m_pData[k].IsSingleton()) {
+            if (w != k)
+                Put(m_pData[w], m_pData[k]);
+            ++w;
+        }
+    }
+    SetSize(w);
+}
+
+void SetR1::MergeAdjacentEach()
+{
+    for (INT_PTR i = m_nSize - 1; i >= 1; --i) {
+        if (std::fabs(m_pData[i - 1].b - m_pData[i].a) < kTol) {
+            m_pData[i - 1].b = m_pData[i].b;
+            RemoveBlock(i, 1);
+        }
+    }
+}
+
+void SetR1::MergeAdjacent()
+{
+    // The joins depend only on the original facing limits (a run of touching
+    // neighbours becomes its first element with the last one's end), so one
+    // forward pass gives the result of the backward one.
+    const INT_PTR n = m_nSize;
+    if (n < 2)
+        return;
+    INT_PTR w = 0;
+    INT_PTR k = 0;
+    while (k < n) {
+        INT_PTR last = k;
+        while (last + 1 < n && std::fabs(m_pData[last].b - m_pData[last + 1].a) < kTol)
+            ++last;
+        const double end = m_pData[last].b;
+        if (w != k)
+            Put(m_pData[w], m_pData[k]);
+        m_pData[w].b = end;
+        ++w;
+        k = last + 1;
+    }
+    SetSize(w);
+}
+
+void SetR1::MakeValid()
+{
+    RemoveSingletons();
+    MergeAdjacent();
+}
+
+bool SetR1::IsValid() const
+{
+    for (INT_PTR k = 0; k < m_nSize; ++k) {
+        if (m_pData[k].IsEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool SetR1::IsValidEx(double gap) const
+{
+    if (!IsValid())
+        return false;
+    for (INT_PTR k = 1; k < m_nSize; ++k) {
+        if (!(m_pData[k - 1].b <= m_pData[k].a - gap))
+            return false;
+    }
+    return true;
+}
+
+bool SetR1::Is(double a, double b) const { return m_nSize == 1 && m_pData[0].Is(a, b, kTol); }
+
+bool SetR1::Is(int i, double a, double b) const { return GetAt(i).Is(a, b, kTol); }
+
+bool SetR1::Is2(double a, double b, double tol) const { return m_nSize == 1 && m_pData[0].Is(a, b, tol); }
+
+bool SetR1::Is2(int i, double a, double b, double tol) const { return GetAt(i).Is(a, b, tol); }
+
+// ---- SetR1Spaced --------------------------------------------------------------
+
+SetR1Spaced::~SetR1Spaced() = default;
+
+int SetR1Spaced::GetCenter() const { return m_nSize == 0 ? 0 : int((m_nSize - 1) / 2); }
+
+void SetR1Spaced::Arrange()
+{
+    const INT_PTR n = m_nSize;
+    if (n < 2)
+        return;
+    const int c = GetCenter();
+    if (c < n - 1)
+        PushRange(c + 1, false, At(c).b - At(c + 1).a);
+    if (c >= 1)
+        PushRange(c - 1, true, At(c - 1).b - At(c).a);
+}
+
+void SetR1Spaced::Arrange(double d)
+{
+    if (d <= -kTol)
+        return;
+    if (std::fabs(d) < kTol) {
+        Arrange();
+        return;
+    }
+    SetR1Spaced copy(*this);
+    copy.Expand(d / 2);
+    copy.Arrange();
+    Center(copy);
+}
+
+double SetR1Spaced::PushRange(int i, bool left, double amount)
+{
+    const INT_PTR n = m_nSize;
+    if (n < 2 || i >= n)
+        return 0;
+    const int c = GetCenter();
+    if (left) {
+        int last = i <= c ? 0 : c + 1;
+        if (last > n - 1)
+            last = int(n - 1);
+        if (i < last)
+            return amount;
+        for (int k = i; k >= last; --k)
+            amount = PushSingleRange(k, true, amount);
+    } else {
+        int last = i >= c ? int(n - 1) : c - 1;
+        if (last < 0)
+            last = 0;
+        if (i > last)
+            return amount;
+        for (int k = i; k <= last; ++k)
+            amount = PushSingleRange(k, false, amount);
+    }
+    return amount;
+}
+
+double SetR1Spaced::PushSingleRange(int i, bool left, double amount)
+{
+    const INT_PTR n = m_nSize;
+    if (i >= n)
+        return 0;
+    RangeR1& e = GetAt(i); // a negative index throws here, before any change
+    double shift = amount >= 0 ? amount : 0;
+    if (left)
+        shift = -shift;
+    if (left ? i <= 0 : i >= n - 1) {
+        e.Translate(shift);
+        return amount;
+    }
+    const double g = left ? e.a - At(i - 1).b : At(i + 1).a - e.b;
+    if (g < 0 && amount < 0) {
+        shift = g > amount ? g : amount;
+        if (left)
+            shift = -shift;
+    }
+    e.Translate(shift);
+    return amount - g;
+}
+
+bool SetR1Spaced::IsValidEx(double gap) const
+{
+    if (!IsValid())
+        return false;
+    for (INT_PTR k = 0; k + 1 < m_nSize; ++k) {
+        if (!(At(k + 1).a - At(k).b >= gap - kTol))
+            return false;
+    }
+    return true;
+}
+
+} // namespace YM

@@ -1,0 +1,508 @@
+#include <ymbase/interval/set_r1.h>
+#include <ymbase/platform/exception.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using YM::CArray;
+using YM::CInvalidArgException;
+using YM::Pair2;
+using YM::RangeR1;
+using YM::SetR1;
+using YM::SetR1Spaced;
+
+namespace {
+
+using Limits = std::vector<std::pair<double, double>>;
+
+template <class S = SetR1>
+S Make(std::initializer_list<std::pair<double, double>> items)
+{
+    S s;
+    for (const auto& [a, b] : items)
+        s.AddRange(a, b);
+    return s;
+}
+
+Limits Of(const SetR1& s)
+{
+    Limits out;
+    for (const RangeR1& r : s)
+        out.emplace_back(r.a, r.b);
+    return out;
+}
+
+bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// Exact comparison: every limit bit for bit, and every flag.
+::testing::AssertionResult Identical(const SetR1& x, const SetR1& y)
+{
+    if (x.GetSize() != y.GetSize())
+        return ::testing::AssertionFailure() << "sizes " << x.GetSize() << " and " << y.GetSize();
+    for (YM::INT_PTR i = 0; i < x.GetSize(); ++i) {
+        const RangeR1 &p = x.GetData()[i], &q = y.GetData()[i];
+        if (!SameBits(p.a, q.a) || !SameBits(p.b, q.b) || p.external != q.external) {
+            std::ostringstream os;
+            os.precision(17);
+            os << "element " << i << ": [" << p.a << ", " << p.b << "] " << p.external << " vs [" << q.a << ", "
+               << q.b << "] " << q.external;
+            return ::testing::AssertionFailure() << os.str();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Runs f, which must throw a CInvalidArgException pointer; returns whether it did.
+template <class F>
+bool ThrowsInvalidArg(F f)
+{
+    try {
+        f();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- union --------------------------------------------------------------------
+
+struct UniteCase {
+    Limits set;
+    std::pair<double, double> r;
+    Limits expected;
+};
+
+TEST(SetR1Unite, Table)
+{
+    const UniteCase cases[] = {
+        {{{0, 1}, {2, 3}, {4, 5}}, {0.5, 3.5}, {{0, 3.5}, {4, 5}}},
+        {{{0, 1}, {2, 3}}, {-1, 2.5}, {{-1, 3}}},
+        {{{0, 1}, {2, 3}}, {1.5, 1.7}, {{0, 1}, {1.5, 1.7}, {2, 3}}},
+        {{{0, 1}, {2, 3}}, {1, 2}, {{0, 3}}},
+        {{{0, 1}, {2, 3}}, {1.0000001, 1.9}, {{0, 1}, {1.0000001, 1.9}, {2, 3}}},
+        {{{0, 1}}, {6, 7}, {{0, 1}, {6, 7}}},
+        {{{0, 1}, {2, 3}}, {-5, 10}, {{-5, 10}}},
+        {{}, {2, 3}, {{2, 3}}},
+        {{{0, 1}, {2, 3}}, {0.2, 0.4}, {{0, 1}, {2, 3}}},
+        {{{0, 1}, {2, 3}}, {1.5, 2.5}, {{0, 1}, {1.5, 3}}},
+        {{{0, 1}, {2, 3}}, {-1, -0.5}, {{-1, -0.5}, {0, 1}, {2, 3}}},
+        {{{0, 1}, {2, 3}}, {3, 4}, {{0, 1}, {2, 4}}},
+        {{{0, 1}, {2, 3}}, {-1, 0}, {{-1, 1}, {2, 3}}},
+        // A gap below the tolerance still keeps two elements apart.
+        {{{0, 1}}, {1 + 5e-11, 2}, {{0, 1}, {1 + 5e-11, 2}}},
+    };
+    for (const UniteCase& c : cases) {
+        SetR1 s, t;
+        for (const auto& [a, b] : c.set) {
+            s.AddRange(a, b);
+            t.AddRange(a, b);
+        }
+        s.Unite(RangeR1(c.r.first, c.r.second));
+        t.UniteLinear(RangeR1(c.r.first, c.r.second));
+        EXPECT_EQ(Of(s), c.expected) << "r = [" << c.r.first << ", " << c.r.second << "]";
+        EXPECT_TRUE(Identical(s, t));
+    }
+}
+
+TEST(SetR1Unite, EmptyIntervalIsIgnored)
+{
+    // The empty form would otherwise be appended as an element.
+    SetR1 s = Make({{0, 1}});
+    s.Unite(RangeR1());
+    s.Unite(RangeR1(5, 4));
+    EXPECT_EQ(Of(s), (Limits{{0, 1}}));
+    SetR1 e;
+    e.Unite(RangeR1());
+    EXPECT_TRUE(e.IsEmpty());
+    SetR1 other = Make({{3, 4}});
+    other.AddRange(9, 8);
+    s.Unite(other);
+    EXPECT_EQ(Of(s), (Limits{{0, 1}, {3, 4}}));
+}
+
+TEST(SetR1Unite, InsertedElementIsCopiedExactly)
+{
+    // Two elements within T of each other in both limits stay distinct.
+    SetR1 s = Make({{1 + 5e-11, 1 + 6e-11}});
+    s.Unite(RangeR1(1, 1 + 2e-11));
+    EXPECT_EQ(Of(s), (Limits{{1, 1 + 2e-11}, {1 + 5e-11, 1 + 6e-11}}));
+}
+
+TEST(SetR1Unite, NanLimitsEnd)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    SetR1 s = Make({{0, 1}, {2, 3}});
+    s.Unite(RangeR1(nan, 2.5));
+    s.Unite(RangeR1(0.5, nan));
+    SetR1 t = Make({{nan, nan}, {0, 1}});
+    s.Unite(t);
+    s.MergeAdjacent();
+    s.Intersect(RangeR1(nan, 1));
+    SUCCEED();
+}
+
+// ---- the linear paths against the element-by-element definition -------------
+
+namespace {
+
+// Limits on a coarse grid with offsets below, at and above the tolerance, so
+// that touching, singletons, gaps within T and signed zeros all occur.
+double Value(std::mt19937& g)
+{
+    static const double offsets[] = {0, 0, 0, 0, 3e-11, -3e-11, 9e-11, -9e-11, 1e-10, 2e-10, 1e-7};
+    if (g() % 8 == 0)
+        return g() % 2 ? 0.0 : -0.0; // ties that differ only in the sign of zero
+    const int k = int(g() % 41) - 20;
+    return k * 0.5 + offsets[g() % (sizeof offsets / sizeof offsets[0])];
+}
+
+RangeR1 Interval(std::mt19937& g, bool allowReversed)
+{
+    double a = Value(g), b = Value(g);
+    if (a > b)
+        std::swap(a, b);
+    if (g() % 5 == 0)
+        b = a; // singleton
+    if (allowReversed && g() % 10 == 0)
+        b = a - 5e-11; // reversed within the tolerance
+    RangeR1 r(a, b);
+    r.external = g() % 3 == 0;
+    return r;
+}
+
+// A set in the order Unite keeps, grown by the definition itself.
+SetR1 OrderedSet(std::mt19937& g, int count)
+{
+    SetR1 s;
+    for (int k = 0; k < count; ++k)
+        s.UniteLinear(Interval(g, false));
+    return s;
+}
+
+// Anything: appended as drawn, in any order.
+SetR1 AnySet(std::mt19937& g, int count)
+{
+    SetR1 s;
+    for (int k = 0; k < count; ++k)
+        s.Add(Interval(g, true));
+    return s;
+}
+
+} // namespace
+
+TEST(SetR1Differential, UniteOfTwoSets)
+{
+    int linear = 0;
+    for (unsigned seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 g(seed);
+        const bool any = seed % 4 == 0;
+        const SetR1 s = any ? AnySet(g, int(g() % 8)) : OrderedSet(g, int(g() % 14));
+        const SetR1 o = seed % 7 == 0 ? AnySet(g, int(g() % 8)) : OrderedSet(g, int(g() % 14));
+        linear += s.IsStrictlyOrdered() && o.IsStrictlyOrdered();
+        SetR1 fast(s), plain(s);
+        fast.Unite(o);
+        plain.UniteEach(o);
+        ASSERT_TRUE(Identical(fast, plain)) << "seed " << seed;
+        SetR1 self(s), selfPlain(s);
+        self.Unite(self);
+        selfPlain.UniteEach(selfPlain);
+        ASSERT_TRUE(Identical(self, selfPlain)) << "self, seed " << seed;
+    }
+    EXPECT_GT(linear, 1500); // the linear path was the one exercised
+}
+
+TEST(SetR1Differential, UniteOfOneIntervalByBisection)
+{
+    for (unsigned seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 g(seed);
+        const SetR1 s = OrderedSet(g, int(g() % 16));
+        for (int k = 0; k < 4; ++k) {
+            const RangeR1 r = Interval(g, true);
+            SetR1 fast(s), plain(s);
+            fast.Unite(r);
+            plain.UniteLinear(r);
+            ASSERT_TRUE(Identical(fast, plain)) << "seed " << seed;
+        }
+    }
+}
+
+TEST(SetR1Differential, IntersectWithOneInterval)
+{
+    for (unsigned seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 g(seed);
+        const SetR1 s = seed % 2 ? AnySet(g, int(g() % 12)) : OrderedSet(g, int(g() % 14));
+        RangeR1 r = Interval(g, true);
+        if (seed % 50 == 0)
+            r = RangeR1();
+        SetR1 fast(s), plain(s);
+        const bool f = fast.Intersect(r);
+        const bool p = plain.IntersectEach(r);
+        ASSERT_EQ(f, p) << "seed " << seed;
+        ASSERT_TRUE(Identical(fast, plain)) << "seed " << seed;
+    }
+}
+
+TEST(SetR1Differential, MergeAdjacent)
+{
+    for (unsigned seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 g(seed);
+        SetR1 s;
+        // Chains of neighbours touching within T, mixed with gaps and overlaps.
+        double x = Value(g);
+        const int count = int(g() % 12);
+        for (int k = 0; k < count; ++k) {
+            const double len = (g() % 4) * 0.5 + (g() % 3 ? 0 : 4e-11);
+            RangeR1 r(x, x + len);
+            r.external = g() % 2;
+            s.Add(r);
+            static const double steps[] = {0, 4e-11, -4e-11, 1e-10, 0.5, -0.25};
+            x += len + steps[g() % 6];
+        }
+        if (seed % 5 == 0)
+            s.Add(Interval(g, true));
+        SetR1 fast(s), plain(s);
+        fast.MergeAdjacent();
+        plain.MergeAdjacentEach();
+        ASSERT_TRUE(Identical(fast, plain)) << "seed " << seed;
+    }
+}
+
+TEST(SetR1Differential, ComplementWithinBounds)
+{
+    // Reference: the clipped copy by the element-by-element intersection, then
+    // the gaps in order.
+    for (unsigned seed = 1; seed <= 2000; ++seed) {
+        std::mt19937 g(seed);
+        const SetR1 s = OrderedSet(g, int(g() % 10));
+        const RangeR1 bounds = Interval(g, false);
+        SetR1 c(s);
+        c.IntersectEach(bounds);
+        Limits expected;
+        if (c.IsEmpty()) {
+            expected.emplace_back(bounds.a, bounds.b);
+        } else {
+            const auto& d = c.GetData();
+            const YM::INT_PTR k = c.GetSize();
+            if (d[0].a - bounds.a > YM::kTol)
+                expected.emplace_back(bounds.a, d[0].a);
+            for (YM::INT_PTR m = 1; m < k; ++m)
+                expected.emplace_back(d[m - 1].b, d[m].a);
+            if (bounds.b - d[k - 1].b > YM::kTol)
+                expected.emplace_back(d[k - 1].b, bounds.b);
+        }
+        SetR1 out;
+        s.GetComplimentarySet(bounds, out);
+        ASSERT_EQ(Of(out), expected) << "seed " << seed;
+    }
+}
+
+// ---- intersection, complement, merging -------------------------------------
+
+TEST(SetR1Intersect, KeepsWhatLiesInside)
+{
+    SetR1 s = Make({{0, 2}, {3, 5}, {6, 7}});
+    EXPECT_TRUE(s.Intersect(RangeR1(1, 4)));
+    EXPECT_EQ(Of(s), (Limits{{1, 2}, {3, 4}}));
+    EXPECT_FALSE(s.Intersect(RangeR1(10, 11)));
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(SetR1Complement, GapsAreSorted)
+{
+    const SetR1 s = Make({{0, 1}, {2, 3}, {4, 5}, {6, 7}});
+    SetR1 out;
+    s.GetComplimentarySet(RangeR1(3.5, 10), out);
+    EXPECT_EQ(Of(out), (Limits{{3.5, 4}, {5, 6}, {7, 10}}));
+    s.GetComplimentarySet(RangeR1(0, 7), out);
+    EXPECT_EQ(Of(out), (Limits{{1, 2}, {3, 4}, {5, 6}}));
+    s.GetComplimentarySet(RangeR1(-1, 8), out);
+    EXPECT_EQ(Of(out), (Limits{{-1, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    SetR1().GetComplimentarySet(RangeR1(0, 1), out);
+    EXPECT_EQ(Of(out), (Limits{{0, 1}}));
+    Make({{0, 10}}).GetComplimentarySet(RangeR1(2, 3), out);
+    EXPECT_TRUE(out.IsEmpty());
+    // Into itself.
+    SetR1 t = Make({{1, 2}});
+    t.GetComplimentarySet(RangeR1(0, 3), t);
+    EXPECT_EQ(Of(t), (Limits{{0, 1}, {2, 3}}));
+}
+
+TEST(SetR1Merge, TouchingWithinToleranceOnly)
+{
+    SetR1 s = Make({{0, 1}, {1.00000000005, 2}});
+    s.MergeAdjacent();
+    EXPECT_EQ(Of(s), (Limits{{0, 2}}));
+    SetR1 t = Make({{0, 1.5}, {1, 2}});
+    t.MergeAdjacent();
+    EXPECT_EQ(Of(t), (Limits{{0, 1.5}, {1, 2}}));
+    SetR1 u = Make({{0, 1}, {1, 1}, {1, 3}, {4, 5}});
+    u.MakeValid();
+    EXPECT_EQ(Of(u), (Limits{{0, 3}, {4, 5}}));
+}
+
+// ---- queries ----------------------------------------------------------------
+
+TEST(SetR1Query, Points)
+{
+    const SetR1 s = Make({{0, 1}, {2, 3}});
+    EXPECT_EQ(s.GetFirstPoint(1.5), 2);
+    EXPECT_EQ(s.GetFirstPoint(2.5), 2.5);
+    EXPECT_EQ(s.GetFirstPoint(4), 1e307);
+    EXPECT_EQ(s.GetFirstPoint(-2e306), 0);
+    EXPECT_EQ(SetR1().GetFirstPoint(0), 1e307);
+    bool inside = true;
+    EXPECT_EQ(s.FindPrevRange(1.5, &inside), 1);
+    EXPECT_FALSE(inside);
+    EXPECT_EQ(s.FindPrevRange(0.5, &inside), 0);
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(s.FindPrevRange(9), -1);
+    EXPECT_EQ(s.FindRange(1.00000000005), 0);
+    EXPECT_EQ(s.FindRange(1.5), -1);
+    EXPECT_EQ(s.GetLastPoint(), 3);
+    EXPECT_EQ(s.GetLastPointFirstRange(), 1);
+    EXPECT_EQ(SetR1().GetLastPoint(), 1e307);
+    EXPECT_EQ(SetR1().GetLastPointFirstRange(), 1e307);
+    RangeR1 hull(0, 0);
+    hull.external = true;
+    s.GetBounds(hull);
+    EXPECT_EQ(hull.a, 0);
+    EXPECT_EQ(hull.b, 3);
+    EXPECT_TRUE(hull.external);
+}
+
+TEST(SetR1Query, SearchesOverSeveralSets)
+{
+    SetR1 p = Make({{5, 6}}), q = Make({{2, 3}}), r = Make({{2, 9}}), empty;
+    CArray<SetR1*> sets;
+    sets.Add(&p);
+    sets.Add(nullptr);
+    sets.Add(&q);
+    sets.Add(&r);
+    sets.Add(&empty);
+    Pair2<int, double> out;
+    EXPECT_TRUE(SetR1::GetFirstPoint(sets, 1, out));
+    EXPECT_EQ(out, (Pair2<int, double>(2, 2))); // q and r tie at 2: the first wins
+    EXPECT_FALSE(SetR1::GetFirstPoint(sets, 10, out));
+    EXPECT_EQ(out, (Pair2<int, double>(-1, 1e306)));
+    EXPECT_TRUE(SetR1::GetLastPointFirstRange(sets, out));
+    EXPECT_EQ(out, (Pair2<int, double>(2, 3)));
+    CArray<SetR1*> none;
+    EXPECT_FALSE(SetR1::GetLastPointFirstRange(none, out));
+    EXPECT_EQ(out.first, -1);
+}
+
+TEST(SetR1Query, SingletonsAndValidity)
+{
+    SetR1 s = Make({{0, 0}, {1, 2}, {3, 3.00000000005}});
+    EXPECT_EQ(s.GetSingletonCount(), 2);
+    CArray<double> starts;
+    starts.Add(-7);
+    EXPECT_EQ(s.ListSingletons(starts), 2);
+    ASSERT_EQ(starts.GetSize(), 3);
+    EXPECT_EQ(starts[1], 0);
+    EXPECT_EQ(starts[2], 3);
+    s.RemoveSingletons();
+    EXPECT_EQ(Of(s), (Limits{{1, 2}}));
+    EXPECT_TRUE(s.Is(1, 2));
+    EXPECT_TRUE(s.Is(0, 1.00000000005, 2));
+    EXPECT_TRUE(s.Is2(1.1, 2, 0.2));
+    EXPECT_FALSE(s.Is2(0, 1.1, 2, 0.05));
+    EXPECT_TRUE(SetR1().IsValid());
+    EXPECT_FALSE(Make({{1, 0}}).IsValid());
+    EXPECT_TRUE(Make({{0, 1}, {1, 2}}).IsValidEx(0));
+    EXPECT_FALSE(Make({{0, 1}, {1, 2}}).IsValidEx(0.5));
+    EXPECT_TRUE(Make<SetR1Spaced>({{0, 1}, {1, 2}}).IsValidEx(0));
+    EXPECT_FALSE(Make<SetR1Spaced>({{0, 1}, {1, 2}}).IsValidEx(0.5));
+}
+
+TEST(SetR1Edit, RangesExpandAndCenter)
+{
+    SetR1 s = Make({{0, 1}, {2, 3}});
+    s.SetRange(1, 4, 5);
+    const RangeR1 clip(0.5, 4.5);
+    s.SetRange2(0, 0, 2, &clip);
+    EXPECT_EQ(Of(s), (Limits{{0.5, 2}, {4, 5}}));
+    s.Expand(0.5);
+    EXPECT_EQ(Of(s), (Limits{{0, 2.5}, {3.5, 5.5}}));
+    const SetR1 wide = Make({{0, 10}, {20, 30}});
+    s.Center(wide);
+    EXPECT_EQ(Of(s), (Limits{{3.75, 6.25}, {24, 26}}));
+    s.Center(Make({{0, 100}})); // sizes differ: nothing
+    EXPECT_EQ(Of(s), (Limits{{3.75, 6.25}, {24, 26}}));
+    SetR1 copy;
+    copy.Copy(s);
+    EXPECT_EQ(Of(copy), Of(s));
+}
+
+TEST(SetR1Edit, IndexOutsideThrowsAndChangesNothing)
+{
+    SetR1 s = Make({{0, 1}, {2, 3}});
+    const SetR1 before(s);
+    EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetRange(2, 5, 6); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetRange(-1, 5, 6); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetRange2(7, 5, 6, nullptr); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)s.Is(2, 0, 1); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)s.Is2(-3, 0, 1, 0.1); }));
+    EXPECT_TRUE(Identical(s, before));
+    SetR1Spaced sp = Make<SetR1Spaced>({{0, 2}, {1, 3}, {2, 4}});
+    const SetR1 spBefore(sp);
+    EXPECT_TRUE(ThrowsInvalidArg([&] { sp.PushSingleRange(-1, true, 1); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { sp.PushRange(-1, false, 1); }));
+    EXPECT_TRUE(Identical(sp, spBefore));
+}
+
+// ---- spacing ----------------------------------------------------------------
+
+TEST(SetR1Spaced, CenterIndex)
+{
+    const int expected[] = {0, 0, 0, 1, 1, 2};
+    for (int n = 0; n <= 5; ++n) {
+        SetR1Spaced s;
+        for (int k = 0; k < n; ++k)
+            s.AddRange(k, k + 1);
+        EXPECT_EQ(s.GetCenter(), expected[n]) << n;
+    }
+}
+
+TEST(SetR1Spaced, ArrangeOverlappingLayouts)
+{
+    SetR1Spaced s = Make<SetR1Spaced>({{0, 2}, {1, 3}, {2, 4}});
+    s.Arrange();
+    EXPECT_EQ(Of(s), (Limits{{-1, 1}, {1, 3}, {3, 5}}));
+
+    // Five elements piled on one another: each outer one moves by the overlap
+    // left over by its inner neighbour, and the layout ends without overlaps.
+    SetR1Spaced pile = Make<SetR1Spaced>({{0, 2}, {0.5, 2.5}, {1, 3}, {1.5, 3.5}, {2, 4}});
+    pile.Arrange();
+    EXPECT_EQ(Of(pile), (Limits{{-3, -1}, {-1, 1}, {1, 3}, {3, 5}, {5, 7}}));
+    EXPECT_TRUE(pile.IsValidEx(0));
+
+    // With a spacing every neighbour pair keeps at least that gap, lengths kept.
+    SetR1Spaced spaced = Make<SetR1Spaced>({{0, 2}, {1, 3}, {2, 4}});
+    spaced.Arrange(1);
+    EXPECT_EQ(Of(spaced), (Limits{{-2, 0}, {1, 3}, {4, 6}}));
+    EXPECT_TRUE(spaced.IsValidEx(1));
+
+    // Already apart: the free room is not used to pull elements in.
+    SetR1Spaced apart = Make<SetR1Spaced>({{0, 1}, {5, 6}, {10, 11}});
+    apart.Arrange();
+    EXPECT_EQ(Of(apart), (Limits{{0, 1}, {5, 6}, {10, 11}}));
+
+    SetR1Spaced one = Make<SetR1Spaced>({{0, 1}});
+    one.Arrange();
+    one.Arrange(-1);
+    EXPECT_EQ(Of(one), (Limits{{0, 1}}));
+    EXPECT_EQ(one.PushRange(0, true, 5), 0);
+}
