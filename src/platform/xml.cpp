@@ -1,0 +1,416 @@
+// The document layer over pugixml. Nodes created but not yet appended live
+// under a hidden element of the document (its name holds a space, which no
+// element name can), so that appending moves them within one document; the
+// hidden element is skipped wherever children of the document are seen.
+#include <ymbase/platform/com.h>
+#include <ymbase/platform/exception.h>
+#include <ymbase/platform/xml.h>
+#include <ymbase/text/name_compare.h>
+
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <sstream>
+
+namespace YM {
+
+namespace {
+
+constexpr HRESULT kPointer = E_POINTER;
+constexpr HRESULT kInvalidArg = E_INVALIDARG;
+constexpr HRESULT kOutOfMemory = E_OUTOFMEMORY;
+constexpr const char kOrphanage[] = " orphans";
+constexpr unsigned kParseOptions = pugi::parse_default;
+
+} // namespace
+
+// Revisions are unique across documents: the high half is the document's
+// serial number, so a cache keyed by revision never mistakes one document for
+// another.
+std::atomic<uint32_t> g_documentSerial{0};
+
+struct XmlDocument::Impl {
+    pugi::xml_document doc;
+    pugi::xml_node orphanage;
+    uint64_t revision = (uint64_t(++g_documentSerial) << 32) | 1;
+
+    pugi::xml_node Orphanage()
+    {
+        if (!orphanage) {
+            orphanage = doc.append_child(pugi::node_element);
+            if (!orphanage || !orphanage.set_name(kOrphanage))
+                ThrowXml(kOutOfMemory, "no memory for a node");
+        }
+        return orphanage;
+    }
+};
+
+namespace {
+
+using Impl = XmlDocument::Impl;
+
+inline pugi::xml_node N(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
+inline Impl* D(void* p) { return static_cast<Impl*>(p); }
+
+inline bool IsOrphanage(pugi::xml_node n)
+{
+    return n.type() == pugi::node_element && n.name()[0] == ' ';
+}
+
+// Skips the hidden element among the document's children.
+inline pugi::xml_node Visible(pugi::xml_node n)
+{
+    while (n && IsOrphanage(n))
+        n = n.next_sibling();
+    return n;
+}
+
+bool IsNameChar(unsigned char c, bool first)
+{
+    if (c < 0x21 || c == 0x7F)
+        return false;
+    if (std::strchr("<>&\"'=/!?", c))
+        return false;
+    if (first && ((c >= '0' && c <= '9') || c == '-' || c == '.'))
+        return false;
+    return true;
+}
+
+bool IsXmlName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    for (const char* p = name; *p; ++p)
+        if (!IsNameChar(static_cast<unsigned char>(*p), p == name))
+            return false;
+    return true;
+}
+
+void AppendText(pugi::xml_node n, std::string& out)
+{
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        switch (c.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            out += c.value();
+            break;
+        case pugi::node_element:
+            if (!IsOrphanage(c))
+                AppendText(c, out);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string* out;
+    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
+};
+
+void ThrowParse(const pugi::xml_parse_result& r)
+{
+    if (r.status == pugi::status_out_of_memory)
+        ThrowXml(kOutOfMemory, "no memory to parse the document");
+    ThrowXml(XmlParseFailure(static_cast<unsigned>(r.status)), r.description());
+}
+
+} // namespace
+
+// ---- XmlNode
+
+EXmlNodeType XmlNode::GetNodeType() const noexcept
+{
+    switch (N(m_p).type()) {
+    case pugi::node_element: return eXmlNodeElement;
+    case pugi::node_pcdata: return eXmlNodeText;
+    case pugi::node_cdata: return eXmlNodeCData;
+    case pugi::node_pi:
+    case pugi::node_declaration: return eXmlNodeProcessingInstruction;
+    case pugi::node_comment: return eXmlNodeComment;
+    case pugi::node_document: return eXmlNodeDocument;
+    case pugi::node_doctype: return eXmlNodeDocType;
+    default: return eXmlNodeNone;
+    }
+}
+
+std::string_view XmlNode::GetNodeName() const noexcept
+{
+    pugi::xml_node n = N(m_p);
+    switch (n.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+    case pugi::node_declaration: return n.name();
+    case pugi::node_pcdata: return "#text";
+    case pugi::node_cdata: return "#cdata-section";
+    case pugi::node_comment: return "#comment";
+    case pugi::node_document: return "#document";
+    case pugi::node_doctype: return "#doctype";
+    default: return {};
+    }
+}
+
+std::string XmlNode::GetText() const
+{
+    std::string s;
+    GetText(s);
+    return s;
+}
+
+void XmlNode::GetText(std::string& out) const
+{
+    out.clear();
+    pugi::xml_node n = N(m_p);
+    if (!n)
+        return;
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+        out = n.value();
+        return;
+    }
+    // The common case of a value element: one text child.
+    pugi::xml_node c = n.first_child();
+    if (c && !c.next_sibling() && c.type() == pugi::node_pcdata) {
+        out = c.value();
+        return;
+    }
+    AppendText(n, out);
+}
+
+void XmlNode::SetText(std::string_view text) const
+{
+    pugi::xml_node n = N(m_p);
+    if (!n)
+        ThrowXml(kPointer, "SetText on an empty node");
+    if (n.type() != pugi::node_element) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata || n.type() == pugi::node_comment) {
+            if (!n.set_value(text.data(), text.size()))
+                ThrowXml(kOutOfMemory, "no memory for a text");
+            return;
+        }
+        ThrowXml(kInvalidArg, "SetText on a node that holds no text");
+    }
+    Impl* d = D(m_doc);
+    while (pugi::xml_node c = n.first_child())
+        n.remove_child(c);
+    d->revision++;
+    if (text.empty())
+        return;
+    pugi::xml_node t = n.append_child(pugi::node_pcdata);
+    if (!t || !t.set_value(text.data(), text.size()))
+        ThrowXml(kOutOfMemory, "no memory for a text");
+}
+
+bool XmlNode::HasChildNodes() const noexcept
+{
+    pugi::xml_node n = N(m_p);
+    if (n.type() == pugi::node_document)
+        return bool(Visible(n.first_child()));
+    return bool(n.first_child());
+}
+
+XmlNode XmlNode::GetFirstChild() const noexcept
+{
+    pugi::xml_node n = N(m_p);
+    pugi::xml_node c = n.first_child();
+    if (n.type() == pugi::node_document)
+        c = Visible(c);
+    return XmlNode(c.internal_object(), c ? m_doc : nullptr);
+}
+
+XmlNode XmlNode::GetNextSibling() const noexcept
+{
+    pugi::xml_node n = N(m_p);
+    pugi::xml_node s = n.next_sibling();
+    if (s && s.parent().type() == pugi::node_document)
+        s = Visible(s);
+    return XmlNode(s.internal_object(), s ? m_doc : nullptr);
+}
+
+long XmlNode::GetChildNodeCount() const noexcept
+{
+    long count = 0;
+    for (XmlNode c = GetFirstChild(); c; c = c.GetNextSibling())
+        ++count;
+    return count;
+}
+
+XmlNode XmlNode::GetChildNode(long index) const noexcept
+{
+    if (index < 0)
+        return {};
+    XmlNode c = GetFirstChild();
+    for (; c && index > 0; --index)
+        c = c.GetNextSibling();
+    return c;
+}
+
+XmlNode XmlNode::AppendChild(const XmlNode& child) const
+{
+    pugi::xml_node n = N(m_p);
+    pugi::xml_node c = N(child.m_p);
+    if (!n || !c)
+        ThrowXml(kPointer, "AppendChild with an empty node");
+    if (child.m_doc != m_doc || c.type() == pugi::node_document || IsOrphanage(c))
+        ThrowXml(kInvalidArg, "AppendChild of a node of another document");
+    for (pugi::xml_node a = n; a; a = a.parent())
+        if (a == c)
+            ThrowXml(kInvalidArg, "AppendChild of a node to itself or its descendant");
+    if (n.type() != pugi::node_element && n.type() != pugi::node_document)
+        ThrowXml(kInvalidArg, "AppendChild to a node that holds no children");
+    if (n.type() == pugi::node_document && c.type() == pugi::node_pcdata)
+        ThrowXml(kInvalidArg, "AppendChild of text to the document");
+    pugi::xml_node moved = n.append_move(c);
+    if (!moved)
+        ThrowXml(kInvalidArg, "AppendChild refused");
+    D(m_doc)->revision++;
+    return XmlNode(moved.internal_object(), m_doc);
+}
+
+XmlElement XmlNode::SelectFirstChildElement(const char* name) const noexcept
+{
+    if (!name)
+        return {};
+    for (XmlNode c = GetFirstChild(); c; c = c.GetNextSibling()) {
+        pugi::xml_node cn = N(c.m_p);
+        if (cn.type() == pugi::node_element && hvNameEqual(cn.name(), name))
+            return XmlElement(c.m_p, m_doc);
+    }
+    return {};
+}
+
+XmlElement XmlNode::AsElement() const noexcept
+{
+    if (N(m_p).type() != pugi::node_element)
+        return {};
+    return XmlElement(m_p, m_doc);
+}
+
+uint64_t XmlNode::GetDocumentRevision() const noexcept
+{
+    return m_p ? D(m_doc)->revision : 0;
+}
+
+// ---- XmlElement
+
+bool XmlElement::GetAttribute(const char* name, std::string& value) const
+{
+    if (!name || !m_p)
+        return false;
+    pugi::xml_attribute a = N(m_p).attribute(name);
+    if (!a)
+        return false;
+    value = a.value();
+    return true;
+}
+
+void XmlElement::SetAttribute(const char* name, std::string_view value) const
+{
+    if (!m_p)
+        ThrowXml(kPointer, "SetAttribute on an empty element");
+    if (!IsXmlName(name))
+        ThrowXml(kInvalidArg, "SetAttribute with a bad name");
+    pugi::xml_node n = N(m_p);
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a)
+        a = n.append_attribute(name);
+    if (!a || !a.set_value(value.data(), value.size()))
+        ThrowXml(kOutOfMemory, "no memory for an attribute");
+}
+
+void XmlElement::SetAttribute(const char* name, long long value) const
+{
+    char buf[32];
+    int len = std::snprintf(buf, sizeof buf, "%lld", value);
+    SetAttribute(name, std::string_view(buf, static_cast<size_t>(len)));
+}
+
+// ---- XmlDocument
+
+XmlDocument::XmlDocument() : m_impl(new Impl) {}
+XmlDocument::~XmlDocument() = default;
+
+std::shared_ptr<XmlDocument> XmlDocument::Create()
+{
+    return std::make_shared<XmlDocument>();
+}
+
+XmlElement XmlDocument::CreateElement(const char* name)
+{
+    if (!IsXmlName(name))
+        return {};
+    pugi::xml_node e = m_impl->Orphanage().append_child(pugi::node_element);
+    if (!e || !e.set_name(name))
+        ThrowXml(kOutOfMemory, "no memory for an element");
+    return XmlElement(e.internal_object(), m_impl.get());
+}
+
+XmlNode XmlDocument::CreateTextNode(std::string_view text)
+{
+    pugi::xml_node t = m_impl->Orphanage().append_child(pugi::node_pcdata);
+    if (!t || !t.set_value(text.data(), text.size()))
+        ThrowXml(kOutOfMemory, "no memory for a text node");
+    return XmlNode(t.internal_object(), m_impl.get());
+}
+
+XmlNode XmlDocument::GetDocumentNode() const noexcept
+{
+    return XmlNode(m_impl->doc.internal_object(), m_impl.get());
+}
+
+XmlElement XmlDocument::GetDocumentElement() const noexcept
+{
+    for (XmlNode c = GetDocumentNode().GetFirstChild(); c; c = c.GetNextSibling())
+        if (c.GetNodeType() == eXmlNodeElement)
+            return c.AsElement();
+    return {};
+}
+
+void XmlDocument::LoadXml(std::string_view text)
+{
+    pugi::xml_document fresh;
+    pugi::xml_parse_result r = fresh.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!r)
+        ThrowParse(r);
+    m_impl->doc = std::move(fresh);
+    m_impl->orphanage = pugi::xml_node();
+    m_impl->revision++;
+}
+
+void XmlDocument::Load(const std::string& path)
+{
+    pugi::xml_document fresh;
+    pugi::xml_parse_result r = fresh.load_file(path.c_str(), kParseOptions, pugi::encoding_utf8);
+    if (!r)
+        ThrowParse(r);
+    m_impl->doc = std::move(fresh);
+    m_impl->orphanage = pugi::xml_node();
+    m_impl->revision++;
+}
+
+std::string XmlDocument::GetXml() const
+{
+    std::string out;
+    StringWriter w;
+    w.out = &out;
+    for (pugi::xml_node c = Visible(m_impl->doc.first_child()); c; c = Visible(c.next_sibling()))
+        c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+    return out;
+}
+
+void XmlDocument::Save(const std::string& path) const
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + GetXml();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        ThrowXml(XML_E_SAVE, "cannot open " + path);
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok)
+        ThrowXml(XML_E_SAVE, "cannot write " + path);
+}
+
+} // namespace YM

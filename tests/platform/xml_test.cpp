@@ -1,0 +1,180 @@
+// The document layer: node creation and attachment, text, lookup, attributes,
+// parse and save, and the failures with their codes.
+#include <ymbase/platform/com.h>
+#include <ymbase/platform/exception.h>
+#include <ymbase/platform/xml.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace YM;
+
+namespace {
+
+// Runs f and returns the failure code of the CXmlException it throws (0 when none).
+template <class F>
+HRESULT XmlFailure(F&& f)
+{
+    try {
+        f();
+    } catch (CXmlException* e) {
+        auto owned = AdoptException(e);
+        return e->m_hr;
+    }
+    return 0;
+}
+
+TEST(XmlDocument, BuildsAndSerialisesAsItStands)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    XmlElement root = doc->CreateElement("R");
+    ASSERT_TRUE(root);
+    doc->GetDocumentNode().AppendChild(root);
+    root.AppendChild(doc->CreateTextNode("\n\t"));
+    XmlElement a = doc->CreateElement("A");
+    root.AppendChild(a);
+    a.SetText("x < y & z");
+    a.SetAttribute("i", 3LL);
+    root.AppendChild(doc->CreateTextNode("\n"));
+    EXPECT_EQ(doc->GetXml(), "<R>\n\t<A i=\"3\">x &lt; y &amp; z</A>\n</R>");
+    EXPECT_EQ(root.GetText(), "\n\tx < y & z\n");
+    EXPECT_EQ(a.GetText(), "x < y & z");
+    EXPECT_EQ(doc->GetDocumentElement(), root);
+}
+
+TEST(XmlDocument, UnattachedNodesAreInvisibleUntilAppended)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    XmlElement lone = doc->CreateElement("Lone");
+    lone.SetText("t");
+    EXPECT_EQ(doc->GetXml(), "");
+    EXPECT_FALSE(doc->GetDocumentNode().HasChildNodes());
+    EXPECT_FALSE(doc->GetDocumentElement());
+    EXPECT_EQ(doc->GetDocumentNode().GetChildNodeCount(), 0);
+    doc->GetDocumentNode().AppendChild(lone);
+    EXPECT_EQ(doc->GetXml(), "<Lone>t</Lone>");
+    EXPECT_EQ(doc->GetDocumentNode().GetChildNodeCount(), 1);
+}
+
+TEST(XmlDocument, ChildWalkTypesAndNames)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml("<R><P>1</P>text<Q/><P>2</P><!--c--></R>");
+    XmlElement r = doc->GetDocumentElement();
+    ASSERT_EQ(r.GetChildNodeCount(), 4); // comments are not kept
+    EXPECT_EQ(r.GetChildNode(0).GetNodeName(), "P");
+    EXPECT_EQ(r.GetChildNode(1).GetNodeType(), eXmlNodeText);
+    EXPECT_EQ(r.GetChildNode(1).GetNodeName(), "#text");
+    EXPECT_FALSE(r.GetChildNode(1).AsElement());
+    EXPECT_FALSE(r.GetChildNode(4));
+    EXPECT_FALSE(r.GetChildNode(-1));
+    EXPECT_EQ(r.SelectFirstChildElement("P").GetText(), "1");
+    EXPECT_FALSE(r.SelectFirstChildElement("p")); // names are case-sensitive
+    EXPECT_FALSE(r.SelectFirstChildElement("*"));  // matched as it stands, not as a path
+    EXPECT_FALSE(r.SelectFirstChildElement(nullptr));
+    EXPECT_TRUE(r.SelectFirstChildElement("Q"));
+    EXPECT_FALSE(r.SelectFirstChildElement("Q").HasChildNodes());
+    EXPECT_EQ(r.GetText(), "1text2");
+    EXPECT_EQ(XmlNode().GetNodeType(), eXmlNodeNone);
+    EXPECT_EQ(XmlNode().GetText(), "");
+}
+
+TEST(XmlDocument, SetTextReplacesContent)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml("<R><A>1</A><B/>x</R>");
+    XmlElement r = doc->GetDocumentElement();
+    r.SetText("only");
+    EXPECT_EQ(doc->GetXml(), "<R>only</R>");
+    r.SetText("");
+    EXPECT_FALSE(r.HasChildNodes());
+    EXPECT_EQ(doc->GetXml(), "<R/>");
+}
+
+TEST(XmlDocument, Attributes)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    XmlElement e = doc->CreateElement("E");
+    std::string v = "keep";
+    EXPECT_FALSE(e.GetAttribute("r", v));
+    EXPECT_EQ(v, "keep");
+    e.SetAttribute("r", "12");
+    e.SetAttribute("r", -5LL);
+    ASSERT_TRUE(e.GetAttribute("r", v));
+    EXPECT_EQ(v, "-5");
+    EXPECT_FALSE(e.GetAttribute(nullptr, v));
+    EXPECT_FALSE(XmlElement().GetAttribute("r", v));
+    EXPECT_EQ(XmlFailure([&] { e.SetAttribute("", "1"); }), E_INVALIDARG);
+    EXPECT_EQ(XmlFailure([&] { XmlElement().SetAttribute("a", "1"); }), E_POINTER);
+}
+
+TEST(XmlDocument, BadNamesMakeNoElement)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    for (const char* bad : {"", "a b", "<a", "1a", "a/b", "a=b", "a\"", "\tx"})
+        EXPECT_FALSE(doc->CreateElement(bad)) << bad;
+    EXPECT_FALSE(doc->CreateElement(nullptr));
+    EXPECT_TRUE(doc->CreateElement("Rg"));
+    EXPECT_TRUE(doc->CreateElement("a.b-c_1:x"));
+}
+
+TEST(XmlDocument, AppendChildMovesAndRefusesCycles)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml("<R><A><B/></A><C/></R>");
+    XmlElement r = doc->GetDocumentElement();
+    XmlElement a = r.SelectFirstChildElement("A");
+    XmlElement b = a.SelectFirstChildElement("B");
+    XmlElement c = r.SelectFirstChildElement("C");
+    uint64_t rev = r.GetDocumentRevision();
+    c.AppendChild(b);
+    EXPECT_NE(r.GetDocumentRevision(), rev);
+    EXPECT_EQ(doc->GetXml(), "<R><A/><C><B/></C></R>");
+    EXPECT_EQ(XmlFailure([&] { b.AppendChild(r); }), E_INVALIDARG);
+    EXPECT_EQ(XmlFailure([&] { b.AppendChild(b); }), E_INVALIDARG);
+    EXPECT_EQ(XmlFailure([&] { XmlNode().AppendChild(b); }), E_POINTER);
+    EXPECT_EQ(XmlFailure([&] { b.AppendChild(XmlNode()); }), E_POINTER);
+    XmlDocumentRef other = XmlDocument::Create();
+    EXPECT_EQ(XmlFailure([&] { b.AppendChild(other->CreateElement("X")); }), E_INVALIDARG);
+    EXPECT_EQ(XmlFailure([&] { XmlNode().SetText("x"); }), E_POINTER);
+    EXPECT_EQ(doc->GetXml(), "<R><A/><C><B/></C></R>");
+}
+
+TEST(XmlDocument, MalformedTextRaisesAndChangesNothing)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml("<R><A>1</A></R>");
+    XmlElement a = doc->GetDocumentElement().SelectFirstChildElement("A");
+    for (const char* bad : {"", "<R>", "<R></S>", "text", "<R a=1/>", "<R><</R>", "<?xml version=\"1.0\"?>"}) {
+        HRESULT hr = XmlFailure([&] { doc->LoadXml(bad); });
+        EXPECT_EQ(hr & ~HRESULT(0xFF), XML_E_PARSE_BASE) << bad;
+        EXPECT_NE(hr, XML_E_PARSE_BASE) << bad;
+    }
+    EXPECT_EQ(a.GetText(), "1"); // references of the old content stay good
+    EXPECT_EQ(doc->GetXml(), "<R><A>1</A></R>");
+    EXPECT_EQ(XmlFailure([&] { doc->Load("/nonexistent/dir/x.xml"); }), XmlParseFailure(1));
+}
+
+TEST(XmlDocument, SavesAndLoadsFilesInUtf8)
+{
+    auto path = std::filesystem::temp_directory_path() / "ymbase_xml_test.xml";
+    XmlDocumentRef doc = XmlDocument::Create();
+    XmlElement r = doc->CreateElement("R");
+    doc->GetDocumentNode().AppendChild(r);
+    r.SetText("caf\xC3\xA9 \xE2\x82\xAC");
+    doc->Save(path.string());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>caf\xC3\xA9 \xE2\x82\xAC</R>");
+    XmlDocumentRef back = XmlDocument::Create();
+    back->Load(path.string());
+    EXPECT_EQ(back->GetDocumentElement().GetText(), "caf\xC3\xA9 \xE2\x82\xAC");
+    std::filesystem::remove(path);
+    EXPECT_EQ(XmlFailure([&] { doc->Save("/nonexistent/dir/x.xml"); }), XML_E_SAVE);
+}
+
+} // namespace
