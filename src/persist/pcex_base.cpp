@@ -1,0 +1,597 @@
+// The engine's element stack, indentation, lookups, attributes and resources.
+#include <ymbase/persist/pcex_base.h>
+
+#include <ymbase/persist/number_text.h>
+#include <ymbase/platform/com.h>
+#include <ymbase/platform/exception.h>
+#include <ymbase/platform/system.h>
+#include <ymbase/text/name_compare.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace YM {
+
+// Lookup state kept between lookups, valid for one document revision.
+//
+// A parent's children are first looked up by plain walks. The last indexed
+// walk is remembered (parent, name, k, node), so that asking for k + 1 next
+// continues from there. Walks longer than kShortWalk add their length to the
+// parent's account; when it exceeds kIndexAfter the parent gets a name index:
+// a hash table from name to the run of its same-named element children, in
+// document order, which answers (name, k) at once.
+struct PCExBase::LookupCache {
+    static constexpr uint32_t kShortWalk = 8;
+    static constexpr uint32_t kIndexAfter = 64;
+
+    struct Slot {
+        const char* name = nullptr; // null: free slot
+        uint32_t len = 0;
+        uint32_t start = 0;
+        uint32_t count = 0;
+    };
+    struct NameIndex {
+        std::vector<Slot> slots; // size a power of two
+        std::vector<void*> nodes;
+        std::vector<XmlElement> elements; // grouped by name, document order within a group
+    };
+    struct Parent {
+        uint64_t steps = 0;
+        std::unique_ptr<NameIndex> index;
+    };
+
+    uint64_t revision = 0;
+    std::unordered_map<const void*, Parent> parents;
+    // The last indexed walk.
+    XmlNode memoParent;
+    std::string memoName;
+    int memoK = -1;
+    XmlElement memoNode;
+    // The number of elements of the document, -1 until counted.
+    int64_t elementCount = -1;
+
+    void Sync(const XmlNode& node)
+    {
+        uint64_t r = node.GetDocumentRevision();
+        if (r != revision) {
+            revision = r;
+            parents.clear();
+            memoParent = XmlNode();
+            memoK = -1;
+            memoNode = XmlElement();
+            elementCount = -1;
+        }
+    }
+
+    static uint64_t Hash(std::string_view s)
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char c : s)
+            h = (h ^ c) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+
+    static Slot* Probe(std::vector<Slot>& slots, std::string_view name, bool insert)
+    {
+        size_t mask = slots.size() - 1;
+        for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (!s.name) {
+                if (!insert)
+                    return nullptr;
+                s.name = name.data();
+                s.len = uint32_t(name.size());
+                return &s;
+            }
+            if (s.len == name.size() && hvNameEqual(std::string_view(s.name, s.len), name))
+                return &s;
+        }
+    }
+
+    static std::unique_ptr<NameIndex> Build(const XmlNode& parent)
+    {
+        auto ix = std::make_unique<NameIndex>();
+        size_t n = 0;
+        for (XmlNode c = parent.GetFirstChild(); c; c = c.GetNextSibling())
+            if (c.GetNodeType() == eXmlNodeElement)
+                ++n;
+        size_t size = 16;
+        while (size < 2 * n)
+            size *= 2;
+        ix->slots.resize(size);
+        for (XmlNode c = parent.GetFirstChild(); c; c = c.GetNextSibling())
+            if (c.GetNodeType() == eXmlNodeElement)
+                Probe(ix->slots, c.GetNodeName(), true)->count++;
+        uint32_t start = 0;
+        for (Slot& s : ix->slots) {
+            s.start = start;
+            start += s.count;
+            s.count = 0;
+        }
+        ix->elements.resize(n);
+        for (XmlNode c = parent.GetFirstChild(); c; c = c.GetNextSibling())
+            if (c.GetNodeType() == eXmlNodeElement) {
+                Slot* s = Probe(ix->slots, c.GetNodeName(), false);
+                ix->elements[s->start + s->count++] = c.AsElement();
+            }
+        return ix;
+    }
+};
+
+namespace {
+
+// The plain walk: the element child counted k among those named name.
+XmlElement WalkFrom(XmlNode c, const char* name, int counted, int k, uint32_t& steps)
+{
+    for (; c; c = c.GetNextSibling()) {
+        ++steps;
+        if (c.GetNodeType() == eXmlNodeElement && hvNameEqual(c.GetNodeName(), name)) {
+            if (++counted == k)
+                return c.AsElement();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+XmlElement PCExBase::FindChild(const XmlNode& parent, const char* name, int k)
+{
+    if (!parent || !name || k < 0)
+        return {};
+    if (!m_pLookup)
+        m_pLookup = std::make_unique<LookupCache>();
+    LookupCache& lc = *m_pLookup;
+    lc.Sync(parent);
+    auto it = lc.parents.find(parent.GetHandle());
+    if (it != lc.parents.end() && it->second.index) {
+        LookupCache::NameIndex& ix = *it->second.index;
+        LookupCache::Slot* s = LookupCache::Probe(ix.slots, name, false);
+        if (!s || uint32_t(k) >= s->count)
+            return {};
+        return ix.elements[s->start + uint32_t(k)];
+    }
+    uint32_t steps = 0;
+    XmlElement found;
+    if (lc.memoK >= 0 && lc.memoK <= k && lc.memoParent == parent && hvNameEqual(lc.memoName, name)) {
+        found = lc.memoK == k ? lc.memoNode : WalkFrom(lc.memoNode.GetNextSibling(), name, lc.memoK, k, steps);
+    } else {
+        found = WalkFrom(parent.GetFirstChild(), name, -1, k, steps);
+    }
+    if (found && k > 0) {
+        lc.memoParent = parent;
+        lc.memoName = name;
+        lc.memoK = k;
+        lc.memoNode = found;
+    }
+    if (steps > LookupCache::kShortWalk) {
+        LookupCache::Parent& p = lc.parents[parent.GetHandle()];
+        p.steps += steps;
+        if (p.steps > LookupCache::kIndexAfter)
+            p.index = LookupCache::Build(parent);
+    }
+    return found;
+}
+
+// ---- construction and mode
+
+PCExBase::PCExBase() = default;
+
+PCExBase::PCExBase(PC* pc, XmlDocumentRef doc) : m_pPC(pc), m_pDoc(std::move(doc))
+{
+    m_nCurResource = (pc && pc->m_nMode == 0) ? -1 : 0;
+}
+
+PCExBase::~PCExBase()
+{
+    delete[] m_stack.m_pElements;
+}
+
+void PCExBase::Construct()
+{
+    m_bIndent = true;
+    m_pPC = nullptr;
+    m_nIndent = 0;
+    m_nChildIndex = 0;
+}
+
+bool PCExBase::IsLoading() const
+{
+    return m_pPC && m_pPC->m_nMode == 0;
+}
+
+bool PCExBase::IsStoring() const
+{
+    return m_pPC && m_pPC->m_nMode == 1;
+}
+
+// ---- stack and indentation
+
+XmlElement PCExBase::GetCurElem() const
+{
+    return m_stack.m_nCount > 0 ? m_stack.m_pElements[m_stack.m_nCount - 1] : XmlElement();
+}
+
+void PCExBase::SetCurElem(const XmlElement& e)
+{
+    if (m_stack.m_nCount > 0)
+        m_stack.m_pElements[m_stack.m_nCount - 1] = e;
+}
+
+void PCExBase::Push(const XmlElement& e)
+{
+    if (!e)
+        return;
+    if (IsStoring() && m_bIndent)
+        ++m_nIndent;
+    if (m_stack.m_nCount == m_stack.m_nCapacity) {
+        int32_t cap = m_stack.m_nCapacity ? m_stack.m_nCapacity * 2 : 1;
+        XmlElement* grown = new XmlElement[size_t(cap)];
+        for (int32_t i = 0; i < m_stack.m_nCount; ++i)
+            grown[i] = m_stack.m_pElements[i];
+        delete[] m_stack.m_pElements;
+        m_stack.m_pElements = grown;
+        m_stack.m_nCapacity = cap;
+    }
+    m_stack.m_pElements[m_stack.m_nCount++] = e;
+}
+
+void PCExBase::Push(const XmlNode& n)
+{
+    Push(n.AsElement());
+}
+
+void PCExBase::AppendChild(const XmlElement& e)
+{
+    AppendChild(static_cast<const XmlNode&>(e));
+}
+
+void PCExBase::AppendChild(const XmlNode& n)
+{
+    XmlElement cur = GetCurElem();
+    if (!cur)
+        return;
+    AddTabs(cur);
+    cur.AppendChild(n);
+}
+
+XmlElement PCExBase::PushElement(const char* name)
+{
+    if (!m_pDoc)
+        ThrowXml(E_POINTER, "PushElement without a document");
+    XmlElement e = m_pDoc->CreateElement(name);
+    if (e) {
+        AppendChild(e);
+        Push(e);
+    }
+    return e;
+}
+
+XmlElement PCExBase::PushElement(const XmlElement& e)
+{
+    if (!e)
+        return e;
+    AppendChild(e);
+    Push(e);
+    return e;
+}
+
+void PCExBase::PopElement(bool flat)
+{
+    bool storing = IsStoring();
+    if (storing && m_bIndent && m_nIndent > 0)
+        --m_nIndent;
+    if (m_stack.m_nCount == 0)
+        return;
+    XmlElement cur = GetCurElem();
+    if (!flat && storing && cur.HasChildNodes())
+        AddTabs(cur);
+    m_stack.m_pElements[--m_stack.m_nCount] = XmlElement();
+}
+
+void PCExBase::PopIfLoading()
+{
+    if (IsLoading())
+        PopElement(false);
+}
+
+void PCExBase::PopIfStoring()
+{
+    if (IsStoring())
+        PopElement(false);
+}
+
+void PCExBase::AddTabs(const XmlElement& e)
+{
+    if (!m_bIndent || !e)
+        return;
+    if (!m_pDoc)
+        ThrowXml(E_POINTER, "indentation without a document");
+    e.AppendChild(m_pDoc->CreateTextNode(GetTabs()));
+}
+
+std::string PCExBase::GetTabs() const
+{
+    std::string s(size_t(m_nIndent) + 1, '\t');
+    s[0] = '\n';
+    return s;
+}
+
+void PCExBase::PushIndent()
+{
+    if (m_bIndent)
+        ++m_nIndent;
+}
+
+void PCExBase::PopIndent()
+{
+    if (m_bIndent && m_nIndent > 0)
+        --m_nIndent;
+}
+
+void PCExBase::Pr() const
+{
+    char buf[96];
+    XmlElement cur = GetCurElem();
+    std::string line;
+    if (cur) {
+        std::snprintf(buf, sizeof buf, "PCExBase pCurNode: 0x%08x ",
+                      unsigned(reinterpret_cast<uintptr_t>(cur.GetHandle()) & 0xFFFFFFFFu));
+        line = buf;
+        line += cur.GetNodeName();
+        std::snprintf(buf, sizeof buf, " StackPosn: %d\n", GetStackPosn());
+        line += buf;
+    } else {
+        std::snprintf(buf, sizeof buf, "PCExBase pCurNode: null StackPosn: %d\n", GetStackPosn());
+        line = buf;
+    }
+    OutputDebugString(line);
+}
+
+// ---- elements, children and attributes
+
+XmlElement PCExBase::PersistElement(const char* name, bool find)
+{
+    if (IsStoring())
+        return PushElement(name);
+    XmlElement cur = GetCurElem();
+    if (!cur)
+        return {};
+    if (!find)
+        return (name && hvNameEqual(cur.GetNodeName(), name)) ? cur : XmlElement();
+    int k = m_nChildIndex;
+    m_nChildIndex = 0;
+    XmlElement e = FindChild(cur, name, k);
+    if (e)
+        Push(e);
+    return e;
+}
+
+XmlElement PCExBase::PersistElement(const char* name, bool find, bool resource)
+{
+    XmlElement e = PersistElement(name, find);
+    if (!e || !resource)
+        return e;
+    if (IsStoring()) {
+        if (m_nCurResource >= 0) {
+            e.SetAttribute("i", static_cast<long long>(m_nCurResource));
+            ++m_nCurResource;
+        }
+    } else {
+        m_nCurResource = -1;
+        std::string text;
+        int64_t id = 0;
+        if (e.GetAttribute("i", text) && !text.empty() && hvReadInt64(text.c_str(), id)) {
+            int32_t v = static_cast<int32_t>(id);
+            if (v >= 0 && v < DocumentElementCount())
+                m_nCurResource = v;
+        }
+    }
+    return e;
+}
+
+XmlElement PCExBase::PersistElementResource(const char* name, RefObj* obj)
+{
+    if (!m_bResources)
+        return PersistElement(name, true);
+    if (IsStoring() && m_nCurResource >= 0)
+        m_resourceIds[obj] = m_nCurResource;
+    return PersistElement(name, true, true);
+}
+
+XmlElement PCExBase::GetChild(const char* name, int index, const XmlElement& parent)
+{
+    return FindChild(parent, name, index);
+}
+
+int PCExBase::GetChildCount(const char* name)
+{
+    XmlElement cur = GetCurElem();
+    if (!cur || !name)
+        return 0;
+    if (m_pLookup) {
+        m_pLookup->Sync(cur);
+        auto it = m_pLookup->parents.find(cur.GetHandle());
+        if (it != m_pLookup->parents.end() && it->second.index) {
+            LookupCache::Slot* s = LookupCache::Probe(it->second.index->slots, name, false);
+            return s ? int(s->count) : 0;
+        }
+    }
+    int count = 0;
+    for (XmlNode c = cur.GetFirstChild(); c; c = c.GetNextSibling())
+        if (c.GetNodeType() == eXmlNodeElement && hvNameEqual(c.GetNodeName(), name))
+            ++count;
+    return count;
+}
+
+int PCExBase::GetChildElementCount(const XmlElement& e)
+{
+    int count = 0;
+    for (XmlNode c = e.GetFirstChild(); c; c = c.GetNextSibling())
+        if (c.GetNodeType() == eXmlNodeElement)
+            ++count;
+    return count;
+}
+
+bool PCExBase::HasChild(const char* name)
+{
+    return bool(FindChild(GetCurElem(), name, 0));
+}
+
+std::string PCExBase::GetAttribute(const XmlElement& e, const char* name)
+{
+    std::string v;
+    e.GetAttribute(name, v);
+    return v;
+}
+
+void PCExBase::GetAttribute(const char* name, std::string& value)
+{
+    XmlElement cur = GetCurElem();
+    if (cur)
+        value = GetAttribute(cur, name);
+}
+
+void PCExBase::SetAttribute(const XmlElement& e, const char* name, const std::string& value)
+{
+    if (!name || !*name || value.empty())
+        return;
+    e.SetAttribute(name, value);
+}
+
+void PCExBase::SetAttribute(const char* name, const std::string& value)
+{
+    XmlElement cur = GetCurElem();
+    if (cur)
+        SetAttribute(cur, name, value);
+}
+
+void PCExBase::PersistAttribute(const char* name, std::string& value)
+{
+    XmlElement cur = GetCurElem();
+    if (!cur)
+        return;
+    if (IsStoring())
+        SetAttribute(cur, name, value);
+    else
+        value = GetAttribute(cur, name);
+}
+
+// ---- resources and references
+
+int32_t PCExBase::DocumentElementCount()
+{
+    XmlElement cur = GetCurElem();
+    if (!cur)
+        return 0;
+    if (!m_pLookup)
+        m_pLookup = std::make_unique<LookupCache>();
+    m_pLookup->Sync(cur);
+    if (m_pLookup->elementCount < 0) {
+        // Every element of the document, or of the tree under the bottom of
+        // the stack when the engine has no document.
+        XmlNode top = m_pDoc ? m_pDoc->GetDocumentNode() : XmlNode(m_stack.m_pElements[0]);
+        int64_t count = 0;
+        std::vector<XmlNode> pending{top};
+        while (!pending.empty()) {
+            XmlNode n = pending.back();
+            pending.pop_back();
+            for (XmlNode c = n.GetFirstChild(); c; c = c.GetNextSibling())
+                if (c.GetNodeType() == eXmlNodeElement) {
+                    ++count;
+                    pending.push_back(c);
+                }
+        }
+        if (!m_pDoc && top)
+            ++count;
+        m_pLookup->elementCount = count;
+    }
+    return m_pLookup->elementCount > INT32_MAX ? INT32_MAX : int32_t(m_pLookup->elementCount);
+}
+
+int PCExBase::GetResourceId(void* obj) const
+{
+    if (!obj)
+        return -1;
+    auto it = m_resourceIds.find(obj);
+    return it == m_resourceIds.end() ? -1 : it->second;
+}
+
+void* PCExBase::GetResource(int id) const
+{
+    if (id < 0 || id >= m_resources.GetSize())
+        return nullptr;
+    return m_resources.GetData()[id];
+}
+
+void PCExBase::SetCurResource(void* obj)
+{
+    if (m_nCurResource < 0)
+        return;
+    if (m_nCurResource >= m_resources.GetSize())
+        m_resources.SetSize(INT_PTR(m_nCurResource) + 1);
+    m_resources.GetData()[m_nCurResource] = obj;
+    m_nCurResource = -1;
+}
+
+void PCExBase::UpdateResourceId(bool reference)
+{
+    m_nCurResource = -1;
+    XmlElement cur = GetCurElem();
+    if (!cur)
+        return;
+    std::string text;
+    int64_t id = 0;
+    if (!cur.GetAttribute(reference ? "r" : "i", text) || text.empty() || !hvReadInt64(text.c_str(), id))
+        return;
+    int32_t v = static_cast<int32_t>(id);
+    if (v >= 0 && v < DocumentElementCount())
+        m_nCurResource = v;
+}
+
+void* PCExBase::GetCurrentResource(bool reference)
+{
+    if (reference)
+        UpdateResourceId(true);
+    return GetResource(m_nCurResource);
+}
+
+void PCExBase::WriteReferenceElement(const char* name, void* obj)
+{
+    int id = GetResourceId(obj);
+    if (id < 0)
+        return;
+    XmlElement e = PushElement(name);
+    if (!e)
+        return;
+    e.SetAttribute("r", static_cast<long long>(id));
+    PopElement(false);
+}
+
+void* PCExBase::ReadReferenceElement(const char* name)
+{
+    if (!name)
+        return nullptr;
+    int32_t saved = m_nCurResource;
+    void* obj = nullptr;
+    if (PersistElement(name, true)) {
+        UpdateResourceId(true);
+        obj = GetResource(m_nCurResource);
+        PopElement(false);
+    }
+    m_nCurResource = saved;
+    return obj;
+}
+
+void PCExBase::PersisReference(const char* name, void*& obj)
+{
+    if (IsStoring())
+        WriteReferenceElement(name, obj);
+    else
+        obj = ReadReferenceElement(name);
+}
+
+} // namespace YM
