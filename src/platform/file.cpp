@@ -290,11 +290,15 @@ std::string CreateTempFile(std::string_view prefix, std::string_view ext, int nP
         prefix = prefix.substr(0, std::size_t(nPrefixKeep));
     std::string base = dir ? *dir : GetTempDirectory();
     if (base.empty())
-        base = ".";
+        base.push_back('.');
     if (base.back() != '/')
         base += '/';
     base += SafeNamePart(prefix);
-    const std::string suffix = ext.empty() ? std::string() : "." + SafeNamePart(ext);
+    std::string suffix;
+    if (!ext.empty()) {
+        suffix = ".";
+        suffix += SafeNamePart(ext);
+    }
 
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint32_t r;
@@ -302,7 +306,9 @@ std::string CreateTempFile(std::string_view prefix, std::string_view ext, int nP
             r = std::uint32_t(GetTickCount32() * 2654435761u + std::uint32_t(::getpid()) + std::uint32_t(attempt));
         char hex[16];
         std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(r));
-        const std::string path = base + hex + suffix;
+        std::string path = base;
+        path += hex;
+        path += suffix;
         int fd;
         do
             fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);

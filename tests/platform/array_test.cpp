@@ -22,6 +22,24 @@ struct Item {
     bool operator==(const Item& o) const { return a == o.a && b == o.b; }
 };
 
+// A value class with a vtable, declared movable as raw bytes.
+struct Poly {
+    int v = -1;
+    Poly() = default;
+    explicit Poly(int x) : v(x) {}
+    virtual ~Poly() = default;
+    Poly(const Poly&) = default;
+    Poly& operator=(const Poly&) = default;
+    virtual int Twice() const { return 2 * v; }
+};
+
+} // namespace
+
+template <>
+struct YM::IsTriviallyRelocatable<Poly> : std::true_type {};
+
+namespace {
+
 template <class A>
 std::vector<typename std::remove_reference_t<decltype(std::declval<A&>()[0])>> Elements(const A& arr)
 {
@@ -211,4 +229,22 @@ TEST(ArrayObject, RuntimeClass)
     CArray<int> a;
     EXPECT_TRUE(a.IsKindOf(YM_RUNTIME_CLASS(CObject)));
     EXPECT_STREQ(a.GetRuntimeClass()->m_lpszClassName, "CArray");
+}
+
+TEST(ArrayGrowth, RelocatableElementsKeepValueAndVtable)
+{
+    CArray<Poly> a;
+    for (int i = 0; i < 3000; ++i)
+        a.Add(Poly(i));
+    a.InsertAt(0, Poly(-7), 2);
+    a.RemoveAt(1);
+    a.SetSize(3100);
+    ASSERT_EQ(a.GetSize(), 3100);
+    EXPECT_EQ(a[0].Twice(), -14);
+    EXPECT_EQ(a[1].Twice(), 0);
+    EXPECT_EQ(a[3000].Twice(), 2 * 2999);
+    EXPECT_EQ(a[3099].v, -1); // grown elements default-constructed
+    a.FreeExtra();
+    EXPECT_EQ(a.GetCapacity(), 3100);
+    EXPECT_EQ(a[2500].Twice(), 2 * 2499);
 }

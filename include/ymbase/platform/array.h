@@ -34,6 +34,13 @@ YM_API void ArchiveWriteBytes(CArchive& ar, const void* p, std::size_t n);
 YM_API void ArchiveReadBytes(CArchive& ar, void* p, std::size_t n);
 } // namespace detail
 
+// Whether CArray may move elements to new storage as raw bytes (realloc).
+// True for trivially copyable types; specialise it as true for a type whose
+// objects can be moved bitwise (no self-pointers, no address registrations),
+// such as a small value class whose only non-trivial part is its vtable.
+template <class T>
+struct IsTriviallyRelocatable : std::is_trivially_copyable<T> {};
+
 // Stores (ar storing) or loads n elements. The default writes the bytes of
 // trivially copyable elements, calls T::Serialize(CArchive&) where T has one,
 // and otherwise throws CArchiveException(badClass). Specialise it for element
@@ -59,6 +66,7 @@ class CArray : public CObject {
     YM_DECLARE_DYNAMIC_INLINE("CArray", CObject)
     static_assert(alignof(TYPE) <= alignof(std::max_align_t), "over-aligned elements are not supported");
     static constexpr bool kTrivial = std::is_trivially_copyable_v<TYPE>;
+    static constexpr bool kRelocatable = kTrivial || IsTriviallyRelocatable<TYPE>::value;
 
 public:
     CArray() noexcept = default;
@@ -321,7 +329,9 @@ protected:
 private:
     void Check(INT_PTR i) const
     {
-        if (static_cast<UINT_PTR>(i) >= static_cast<UINT_PTR>(m_nSize)) [[unlikely]]
+        // Two signed tests (not one unsigned): the optimiser then drops the
+        // check in loops bounded by GetSize() and can still vectorise them.
+        if (i < 0 || i >= m_nSize) [[unlikely]]
             detail::ArrayBadIndex();
     }
     INT_PTR GrowTarget(INT_PTR nRequested) const noexcept
@@ -342,7 +352,7 @@ private:
         if (nNewMax < 0 || std::size_t(nNewMax) > std::size_t(PTRDIFF_MAX) / sizeof(TYPE))
             detail::ArrayNoMemory();
         const std::size_t bytes = sizeof(TYPE) * std::size_t(nNewMax);
-        if constexpr (kTrivial) {
+        if constexpr (kRelocatable) {
             void* p = std::realloc(static_cast<void*>(m_pData), bytes);
             if (!p)
                 detail::ArrayNoMemory();
@@ -366,10 +376,10 @@ private:
     }
     INT_PTR AddGrow(ARG_TYPE v)
     {
-        if constexpr (kTrivial) {
+        if constexpr (kRelocatable) {
             TYPE copy(v); // v may live in the old storage
             Reallocate(GrowTarget(m_nSize + 1));
-            ::new (static_cast<void*>(m_pData + m_nSize)) TYPE(copy);
+            ::new (static_cast<void*>(m_pData + m_nSize)) TYPE(std::move(copy));
         } else {
             const INT_PTR nNewMax = GrowTarget(m_nSize + 1);
             if (std::size_t(nNewMax) > std::size_t(PTRDIFF_MAX) / sizeof(TYPE))
