@@ -407,10 +407,19 @@ HRESULT VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc)
     return S_OK;
 }
 
+namespace {
+void CheckCopy(HRESULT hr)
+{
+    if (hr == E_OUTOFMEMORY)
+        ThrowMemory();
+    if (FAILED(hr))
+        ThrowInvalidArg("variant cannot be copied");
+}
+} // namespace
+
 COleVariant::COleVariant(const VARIANT& src) : COleVariant()
 {
-    if (FAILED(VariantCopy(this, &src)))
-        throw new CMemoryException();
+    CheckCopy(VariantCopy(this, &src));
 }
 
 COleVariant::COleVariant(const COleVariant& src) : COleVariant(static_cast<const VARIANT&>(src)) {}
@@ -448,8 +457,7 @@ COleVariant::~COleVariant()
 
 COleVariant& COleVariant::operator=(const VARIANT& src)
 {
-    if (FAILED(VariantCopy(this, &src)))
-        throw new CMemoryException();
+    CheckCopy(VariantCopy(this, &src));
     return *this;
 }
 

@@ -97,7 +97,7 @@ std::size_t Utf8ToUtf16(const char* src, std::size_t n, char16_t* dst) noexcept
 #if defined(__SSE2__)
         // Invariant o <= i, so 16 units at dst + o stay inside the caller's n.
         const __m128i zero = _mm_setzero_si128();
-        while (i + 16 <= n) {
+        while (i + 16 <= n && s[i] < 0x80) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o + 8), _mm_unpackhi_epi8(v, zero));

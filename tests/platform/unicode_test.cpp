@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -106,4 +107,31 @@ TEST(Unicode, BstrConversions)
     BSTR z = SysAllocStringLen(u"a\0b", 3);
     EXPECT_EQ(BSTRToUtf8(z), std::string("a\0b", 3));
     SysFreeString(z);
+}
+
+// Random byte strings, with long ASCII runs to exercise the 16-byte paths: the
+// output has the predicted length, and its UTF-8 form is valid, so that it
+// converts back to the same UTF-16 and then to the same UTF-8.
+TEST(Unicode, RandomInputIsRepairedConsistently)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string in;
+        const int len = int(next() % 80);
+        for (int i = 0; i < len; ++i) {
+            const unsigned r = next();
+            if (r % 11 == 0)
+                in.append(17 + r % 5, 'x');
+            in.push_back(char(r % 3 == 0 ? 0x80 + r % 0x80 : r % 3 == 1 ? 'a' + r % 26 : 0xC0 + r % 0x40));
+        }
+        const std::u16string w = Utf8ToUtf16(in);
+        ASSERT_EQ(w.size(), Utf16Length(in));
+        const std::string repaired = Utf16ToUtf8(w);
+        ASSERT_EQ(Utf8ToUtf16(repaired), w);
+        ASSERT_EQ(Utf16ToUtf8(Utf8ToUtf16(repaired)), repaired);
+        if (std::none_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            EXPECT_EQ(repaired, in);
+        }
+    }
 }

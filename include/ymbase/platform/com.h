@@ -227,7 +227,9 @@ YM_API HRESULT VariantClear(VARIANT* pvarg);
 // reference, a copied array). E_INVALIDARG for null, E_OUTOFMEMORY.
 YM_API HRESULT VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc);
 
-// Owning VARIANT: copies deeply, clears on destruction.
+// Owning VARIANT: copies deeply, clears on destruction. A copy that fails
+// throws CMemoryException (out of memory) or CInvalidArgException (an array
+// not made by SafeArrayCreate).
 class YM_API COleVariant : public VARIANT {
 public:
     COleVariant() noexcept { vt = VT_EMPTY; llVal = 0; }

@@ -55,7 +55,8 @@ protected:
 #define YM_RUNTIME_CLASS(Class) (Class::GetThisClass())
 
 // In the class body: declares the class record and the GetRuntimeClass override.
-// Pair with YM_IMPLEMENT_DYNAMIC in one source file.
+// Pair with YM_IMPLEMENT_DYNAMIC in one source file. Like the other DECLARE
+// macros it leaves the access at public.
 #define YM_DECLARE_DYNAMIC(Class)                                            \
 public:                                                                      \
     static const ::YM::CRuntimeClass* GetThisClass();                        \
