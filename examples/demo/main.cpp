@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out);
     std::printf("ymbase demo; output folder: %s\n", std::filesystem::absolute(out).c_str());
     tour_intervals(out);
+    tour_data(out);
     return 0;
 }

@@ -4,3 +4,4 @@
 #include <filesystem>
 
 void tour_intervals(const std::filesystem::path& out);
+void tour_data(const std::filesystem::path& out);
