@@ -202,6 +202,7 @@ TEST(BlobCached, MovesLargeBytesToItsFileAndReadsThemBackOnlyWhileNeeded)
         ASSERT_FALSE(file.empty());
         EXPECT_EQ(fs::path(file).filename().string().rfind("qnB", 0), 0u);
         EXPECT_EQ(fs::path(file).parent_path(), ymtest::ScratchTmpDir::Dir());
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(FileBytes(file), bytes);
         EXPECT_EQ(c.GetSize(), 10001u);
 
@@ -333,6 +334,27 @@ TEST(BlobCached, FailedCacheKeepsTheBytes)
     EXPECT_TRUE(c.cacheFile.empty());
     EXPECT_EQ(Of(c), bytes);
     EXPECT_EQ(c.GetSize(), 11000u);
+
+    // Reading operations keep bytes that no call loaded, even while caching.
+    std::vector<unsigned char> out(11000);
+    c.CopyDataTo(out.data());
+    EXPECT_EQ(out, bytes);
+    const std::string p = (ymtest::ScratchTmpDir::Dir() / "copy.bin").string();
+    ASSERT_TRUE(c.Write(p, true));
+    EXPECT_EQ(FileBytes(p), bytes);
+    fs::remove(p);
+    EXPECT_EQ(Of(c), bytes);
+
+    // A cache file that cannot be written: the bytes stay, the file is dropped.
+    const fs::path full = ymtest::ScratchTmpDir::Dir() / "qnBfull";
+    fs::create_symlink("/dev/full", full);
+    c.cacheFile = full.string();
+    c.Cache();
+    EXPECT_TRUE(c.inMemory);
+    EXPECT_EQ(Of(c), bytes);
+    EXPECT_TRUE(c.cacheFile.empty());
+    EXPECT_FALSE(fs::is_symlink(full));
+    EXPECT_TRUE(fs::exists("/dev/full"));
 
     // Written successfully later, the bytes move to the file.
     c.Cache();

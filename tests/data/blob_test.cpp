@@ -472,6 +472,20 @@ TEST(BlobFiles, WriteToTempFileNamesAndMode)
     b.Delete();
 }
 
+// A blob whose writes fail, as a full disk would make them.
+struct FailingBlob : HVBlob {
+    bool Write(CFile&) const override { return false; }
+};
+
+TEST(BlobFiles, FailedTempWriteRemovesTheFile)
+{
+    FailingBlob b;
+    b.Set("abc");
+    EXPECT_EQ(b.WriteToTempFile("xml"), "");
+    EXPECT_TRUE(ymtest::BlobTempFiles(ymtest::ScratchTmpDir::Dir()).empty());
+    b.Delete();
+}
+
 TEST(BlobComponentArray, RoundTrip)
 {
     HVBlob b = Bytes({1, 2, 3, 4});
