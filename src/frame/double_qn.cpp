@@ -100,7 +100,7 @@ int32_t DoubleQN::Ceil(double x, double step)
     if (Within(x, n * step, kTol))
         return n;
     if (Within(x, (static_cast<double>(n) - 1) * step, kTol))
-        return n - 1;
+        return n == std::numeric_limits<int32_t>::min() ? n : n - 1;
     return n == std::numeric_limits<int32_t>::max() ? n : n + 1;
 }
 

@@ -699,8 +699,11 @@ void RangeR1::GetSegment(int i, int n, RangeR1& out) const
         out.b = a;
         return;
     }
-    out.a = GetPoint(KnotRatio(i, n));
-    out.b = GetPoint(KnotRatio(static_cast<int64_t>(i) + 1, n));
+    // Both knots are read before out is written, so out may be this interval.
+    const double lo = GetPoint(KnotRatio(i, n));
+    const double hi = GetPoint(KnotRatio(static_cast<int64_t>(i) + 1, n));
+    out.a = lo;
+    out.b = hi;
 }
 
 double RangeR1::GetNext(double x, int n, bool* onKnot, int* next) const

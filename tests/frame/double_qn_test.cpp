@@ -79,6 +79,8 @@ TEST(DoubleQN, RoundOutsideTheIntegerRangeDoesNotOverflow)
     EXPECT_EQ(DoubleQN::Round(-1e20), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(DoubleQN::Round(kNaN), 0);
     EXPECT_EQ(DoubleQN::Ceil(1e20, 1), std::numeric_limits<int32_t>::max());
+    // The quotient saturates at the lowest integer and x lies on the step below it.
+    EXPECT_EQ(DoubleQN::Ceil(-2147483649.0, 1), std::numeric_limits<int32_t>::min());
 }
 
 TEST(DoubleQN, CeilCountsStepsWithSnapping)

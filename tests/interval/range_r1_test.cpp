@@ -656,6 +656,9 @@ TEST(RangeR1Segments, SegmentOfAValue)
     EXPECT_TRUE(out.external);
     r.GetSegment(4, 4, out); // knot 5 wraps to a
     ExpectLimits(out, 10, 0);
+    RangeR1 self(0, 10);
+    self.GetSegment(1, 4, self); // this interval as the out-parameter
+    ExpectLimits(self, 2.5, 5);
 }
 
 TEST(RangeR1Segments, NextAndUpperKnots)

@@ -73,10 +73,11 @@ YM_API double zModulod(double x, double m, double tol);
 // Number of steps in x (truncated), snapped to a neighbour within 1e-10;
 // a step within 1e-10 of zero gives x truncated.
 YM_API int32_t zFactorN(double x, double step);
-// x reduced to [0, 6.28318530717958).
+// fmod(x, 6.28318530717958), plus a full turn when negative: in [0, 6.28318530717958),
+// except that a negative x within rounding of a multiple gives the full turn itself.
 YM_API double zTo02Pi(double x);
 // Index of the element of the ascending array v nearest to x, searched
-// between lo and hi (a tie goes to the upper element); 0 when x <= v[0] + 1e-10.
+// between lo and hi (a tie goes to the upper element); 0 when x < v[0] + 1e-10.
 YM_API int zFindNearest(double x, const double* v, int lo, int hi);
 // Index of the first element between lo and hi that exceeds x by the
 // tolerance: the upper end of the segment (v[k-1], v[k]] holding x.

@@ -309,7 +309,7 @@ public:
     // When the two intersect, shifts this interval away from r by the length
     // of the intersection (down when r's centre is above this one's); true then.
     bool MoveAwayFrom(const RangeR1& r);
-    // Reaches at least m beyond r on each side (changed only when short by T or more).
+    // Reaches at least m beyond r on each side (a limit moves only when short by more than T).
     void AddMargin(const RangeR1& r, double m);
     // Keeps the centre, just wide enough to hold r.
     void AdjustCentral(const RangeR1& r);
@@ -378,7 +378,7 @@ public:
     // n outside the interval; 0 for n = 0 (onKnot then not written).
     int GetSegm(double x, int n, bool* onKnot = nullptr) const;
     int GetSegment(double x, int n, bool* onKnot = nullptr) const { return GetSegm(x, n, onKnot); }
-    // out = [knot i, knot i + 1], limits written directly.
+    // out = [knot i, knot i + 1], limits written directly; out may be this interval.
     void GetSegment(int i, int n, RangeR1& out) const;
     // The knot after the segment of x (a for n = 0); next: its index, at most n.
     double GetNext(double x, int n, bool* onKnot = nullptr, int* next = nullptr) const;
