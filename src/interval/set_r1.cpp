@@ -55,6 +55,16 @@ void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n)
 
 SetR1::~SetR1() = default;
 
+void SetR1::Copy(const SetR1& other)
+{
+    if (&other == this)
+        return;
+    const INT_PTR n = other.m_nSize;
+    SetSize(n);
+    for (INT_PTR k = 0; k < n; ++k)
+        Put(m_pData[k], other.m_pData[k]);
+}
+
 void SetR1::AddRange(double a, double b) { Add(RangeR1(a, b)); }
 
 void SetR1::SetRange(int i, double a, double b) { GetAt(i).Set(a, b); }

@@ -1,5 +1,7 @@
 #include <ymbase/interval/set_r1.h>
+#include <ymbase/platform/archive.h>
 #include <ymbase/platform/exception.h>
+#include <ymbase/platform/file.h>
 
 #include <gtest/gtest.h>
 
@@ -441,9 +443,51 @@ TEST(SetR1Edit, RangesExpandAndCenter)
     EXPECT_EQ(Of(s), (Limits{{3.75, 6.25}, {24, 26}}));
     s.Center(Make({{0, 100}})); // sizes differ: nothing
     EXPECT_EQ(Of(s), (Limits{{3.75, 6.25}, {24, 26}}));
-    SetR1 copy;
+    SetR1 copy = Make({{3.75 + 3e-11, 6.25}, {0, 0}, {1, 1}});
     copy.Copy(s);
-    EXPECT_EQ(Of(copy), Of(s));
+    EXPECT_TRUE(Identical(copy, s)); // exact, also within T of the old elements
+    copy = Make({{1, 2}});
+    EXPECT_EQ(Of(copy), (Limits{{1, 2}}));
+}
+
+TEST(SetR1Archive, RecordsOf32Bytes)
+{
+    SetR1 s = Make({{0.5, 2}, {3, 1e307}});
+    s.GetData()[1].external = true;
+    const std::string path = YM::CreateTempFile("setr1", "bin");
+    ASSERT_FALSE(path.empty());
+    {
+        YM::CFile f(path.c_str(), YM::CFile::modeWrite);
+        YM::CArchive ar(&f, YM::CArchive::store);
+        s.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<unsigned char> bytes;
+    {
+        YM::CFile f(path.c_str(), YM::CFile::modeRead);
+        bytes.resize(std::size_t(f.GetLength()));
+        ASSERT_EQ(f.Read(bytes.data(), bytes.size()), bytes.size());
+    }
+    ASSERT_GE(bytes.size(), 64u);
+    const unsigned char* rec = bytes.data() + bytes.size() - 64;
+    double a = 0, b = 0;
+    std::memcpy(&a, rec + 8, 8);
+    std::memcpy(&b, rec + 16, 8);
+    EXPECT_EQ(a, 0.5);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(rec[24], 0);
+    EXPECT_EQ(rec[32 + 24], 1);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(rec[32 + k], 0);
+
+    SetR1 loaded = Make({{9, 9}, {8, 8}, {7, 7}});
+    {
+        YM::CFile f(path.c_str(), YM::CFile::modeRead);
+        YM::CArchive ar(&f, YM::CArchive::load);
+        loaded.Serialize(ar);
+    }
+    EXPECT_TRUE(Identical(loaded, s));
+    YM::RemoveFile(path.c_str());
 }
 
 TEST(SetR1Edit, IndexOutsideThrowsAndChangesNothing)

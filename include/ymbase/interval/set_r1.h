@@ -37,13 +37,14 @@ public:
     SetR1(const SetR1& other) : CArray<RangeR1>(other) {}
     SetR1& operator=(const SetR1& other)
     {
-        CArray<RangeR1>::Copy(other);
+        Copy(other);
         return *this;
     }
     ~SetR1() override;
 
-    // This set becomes an element-by-element copy of other (RangeR1::operator=).
-    void Copy(const SetR1& other) { CArray<RangeR1>::Copy(other); }
+    // This set becomes an exact element-by-element copy of other (limits and
+    // flags, also where the old elements lay within T of the new ones).
+    void Copy(const SetR1& other);
 
     // Appends [a, b] as given, with no ordering or merging.
     void AddRange(double a, double b);
