@@ -12,5 +12,6 @@ int main(int argc, char** argv)
     std::printf("ymbase demo; output folder: %s\n", std::filesystem::absolute(out).c_str());
     tour_intervals(out);
     tour_data(out);
+    tour_sets(out);
     return 0;
 }

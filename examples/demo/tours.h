@@ -5,3 +5,4 @@
 
 void tour_intervals(const std::filesystem::path& out);
 void tour_data(const std::filesystem::path& out);
+void tour_sets(const std::filesystem::path& out);
