@@ -137,8 +137,9 @@ void SetR1::UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j)
     RemoveBlock(i + 1, inB ? j - i : j - i - 1);
 }
 
-void SetR1::UniteLinear(const RangeR1& r)
+void SetR1::UniteLinear(const RangeR1& arg)
 {
+    const RangeR1 r(arg); // arg may live in this set
     if (r.IsEmpty())
         return;
     const INT_PTR n = m_nSize;
@@ -155,8 +156,9 @@ void SetR1::UniteLinear(const RangeR1& r)
     UniteAt(r, i, j);
 }
 
-void SetR1::Unite(const RangeR1& r)
+void SetR1::Unite(const RangeR1& arg)
 {
+    const RangeR1 r(arg); // arg may live in this set
     if (r.IsEmpty())
         return;
     if (!(r.a <= r.b)) { // reversed within T, or NaN: the plain search
@@ -278,8 +280,9 @@ void SetR1::Unite(const SetR1& other)
     }
 }
 
-bool SetR1::IntersectEach(const RangeR1& r)
+bool SetR1::IntersectEach(const RangeR1& arg)
 {
+    const RangeR1 r(arg); // arg may live in this set
     for (INT_PTR k = m_nSize - 1; k >= 0; --k) {
         if (!m_pData[k].Intersect(r))
             RemoveBlock(k, 1);

@@ -142,6 +142,18 @@ TEST(SetR1Unite, InsertedElementIsCopiedExactly)
     EXPECT_EQ(Of(s), (Limits{{1, 1 + 2e-11}, {1 + 5e-11, 1 + 6e-11}}));
 }
 
+TEST(SetR1Unite, WithItsOwnElement)
+{
+    // The argument is read as it was, although the union moves the elements.
+    SetR1 s = Make({{0, 1}, {2, 3}, {5, 6}});
+    s.AddRange(0.5, 5.5);
+    s.Unite(s.GetData()[3]);
+    EXPECT_EQ(Of(s), (Limits{{0, 6}, {0.5, 5.5}}));
+    SetR1 t = Make({{0, 1}, {2, 3}});
+    t.Intersect(t.GetData()[1]);
+    EXPECT_EQ(Of(t), (Limits{{2, 3}}));
+}
+
 TEST(SetR1Unite, NanLimitsEnd)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
