@@ -39,6 +39,8 @@ void InitBaseLibDll()
 {
     if (g_bRegistered)
         return;
+    // The host finds the library's run-time classes through the chain.
+    ForEachLibraryClass([](const CRuntimeClass* c, void*) { AddModuleClass(BaseLibState(), c); }, nullptr);
     // Links itself into the chain; the chain owns it until unload.
     static_cast<void>(new (std::nothrow) CDynLinkLibrary(BaseLibState(), false));
     g_bRegistered = true;

@@ -1,6 +1,7 @@
 #include <ymbase/platform/object.h>
 
 #include <ostream>
+#include <vector>
 
 namespace YM {
 
@@ -39,6 +40,28 @@ void CObject::AssertValid() const {}
 void CObject::Dump(std::ostream& out) const
 {
     out << "a " << GetRuntimeClass()->m_lpszClassName << " at " << static_cast<const void*>(this) << '\n';
+}
+
+namespace {
+std::vector<const CRuntimeClass* (*)()>& LibraryClassGetters()
+{
+    static std::vector<const CRuntimeClass* (*)()> getters;
+    return getters;
+}
+} // namespace
+
+void RegisterLibraryClass(const CRuntimeClass* (*getClass)())
+{
+    if (getClass)
+        LibraryClassGetters().push_back(getClass);
+}
+
+void ForEachLibraryClass(void (*visit)(const CRuntimeClass*, void*), void* context)
+{
+    if (!visit)
+        return;
+    for (auto get : LibraryClassGetters())
+        visit(get(), context);
 }
 
 bool CObject::IsKindOf(const CRuntimeClass* pClass) const

@@ -2,6 +2,8 @@
 
 #include <ymbase/platform/system.h>
 
+#include <ymbase/platform/ptr_list.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -177,4 +179,10 @@ TEST(InitBaseLibDll, RegistersOnceWithTheInitialisedState)
     ASSERT_NE(module, nullptr);
     EXPECT_TRUE(module->bInitialized); // initialised by the load hook
     EXPECT_FALSE(GetExtensionModuleChain()->m_bSystem);
+    // The host now finds the library's own run-time classes through the chain.
+    const CRuntimeClass* list = FindRuntimeClass("CPtrList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, YM_RUNTIME_CLASS(CPtrList));
+    EXPECT_NE(FindRuntimeClass("CInvalidArgException"), nullptr);
+    EXPECT_EQ(FindRuntimeClass("NoSuchClass"), nullptr);
 }

@@ -49,7 +49,25 @@ protected:
     CObject& operator=(const CObject&) = default;
 };
 
+// The run-time classes that the library itself implements register here as
+// its sources load (YM_IMPLEMENT_DYNAMIC in the library's own files), so that
+// the library can offer them to the host once it is registered.
+YM_API void RegisterLibraryClass(const CRuntimeClass* (*getClass)());
+// Calls visit for each class registered so far, in registration order.
+YM_API void ForEachLibraryClass(void (*visit)(const CRuntimeClass*, void*), void* context);
+
+struct LibraryClassInit {
+    explicit LibraryClassInit(const CRuntimeClass* (*getClass)()) { RegisterLibraryClass(getClass); }
+};
+
 } // namespace YM
+
+#if defined(YM_BUILDING_LIBRARY)
+#define YM_LIBRARY_CLASS_INIT_(Class) \
+    static const ::YM::LibraryClassInit ymClassInit_##Class(&Class::GetThisClass);
+#else
+#define YM_LIBRARY_CLASS_INIT_(Class)
+#endif
 
 // The record of a class declared with one of the macros below.
 #define YM_RUNTIME_CLASS(Class) (Class::GetThisClass())
@@ -69,7 +87,8 @@ public:                                                                      \
         static const ::YM::CRuntimeClass rc{#Class, Base::GetThisClass(), nullptr}; \
         return &rc;                                                          \
     }                                                                        \
-    const ::YM::CRuntimeClass* Class::GetRuntimeClass() const { return GetThisClass(); }
+    const ::YM::CRuntimeClass* Class::GetRuntimeClass() const { return GetThisClass(); } \
+    YM_LIBRARY_CLASS_INIT_(Class)
 
 // As YM_DECLARE_DYNAMIC / YM_IMPLEMENT_DYNAMIC, and the record can create a
 // default-constructed object (CRuntimeClass::CreateObject).
@@ -84,7 +103,8 @@ public:                                                                      \
         static const ::YM::CRuntimeClass rc{#Class, Base::GetThisClass(), &Class::CreateObject}; \
         return &rc;                                                          \
     }                                                                        \
-    const ::YM::CRuntimeClass* Class::GetRuntimeClass() const { return GetThisClass(); }
+    const ::YM::CRuntimeClass* Class::GetRuntimeClass() const { return GetThisClass(); } \
+    YM_LIBRARY_CLASS_INIT_(Class)
 
 // Header-only form for class templates and inline classes: declares and
 // defines the record in the class body. Name is the class name recorded
