@@ -320,6 +320,9 @@ void SetR1::GetComplimentarySet(const RangeR1& bounds, SetR1& out) const
     const bool leading = c.m_pData[0].a - bnd.a > kTol;
     const bool trailing = bnd.b - c.m_pData[k - 1].b > kTol;
     const INT_PTR count = (k - 1) + (leading ? 1 : 0) + (trailing ? 1 : 0);
+    // Fresh elements, so that no flag of out's old elements (this set's own,
+    // when out is this set) marks a gap.
+    out.RemoveAll();
     out.SetSize(count);
     INT_PTR w = 0;
     if (leading)

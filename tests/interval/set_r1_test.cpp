@@ -347,10 +347,12 @@ TEST(SetR1Complement, GapsAreSorted)
     EXPECT_EQ(Of(out), (Limits{{0, 1}}));
     Make({{0, 10}}).GetComplimentarySet(RangeR1(2, 3), out);
     EXPECT_TRUE(out.IsEmpty());
-    // Into itself.
+    // Into itself: the gaps do not inherit the elements' flags.
     SetR1 t = Make({{1, 2}});
+    t.GetData()[0].external = true;
     t.GetComplimentarySet(RangeR1(0, 3), t);
     EXPECT_EQ(Of(t), (Limits{{0, 1}, {2, 3}}));
+    EXPECT_FALSE(t.GetData()[0].external);
 }
 
 TEST(SetR1Merge, TouchingWithinToleranceOnly)

@@ -55,9 +55,12 @@ public:
 
     // Inserts r, merging it with every element it meets (limits compared
     // without tolerance: touching merges, any gap keeps apart). An empty r
-    // (a > b + T) is ignored. The place is found by bisection, which finds the
-    // first element with b >= r.a as long as the ends b do not decrease along
-    // the set (so on every set in the order above); the shift is one block move.
+    // (a > b + T) is ignored. Like the searches, it assumes the set in order:
+    // the place is found by bisection over the ends b and the shift is one
+    // block move. Where the ends do not decrease (every set whose elements have
+    // a <= b, b < next a: all sets grown by Unite from such intervals) the
+    // result is that of UniteLinear; on a set out of order it may differ. A
+    // reversed r (a > b within T) or a NaN limit takes UniteLinear.
     void Unite(const RangeR1& r);
     // Unite with each of other's elements in order. When both sets are in
     // strict order (each a <= b, each b < next a) the result, identical to the
@@ -69,7 +72,8 @@ public:
     // out = the gaps of this set within bounds, sorted: [bounds.a, first start]
     // when that is longer than T, the spaces between neighbours, [last end,
     // bounds.b] when longer than T. No element within bounds: out = {bounds};
-    // bounds covered: out empty. out may be this set.
+    // bounds covered: out empty. The gaps are new elements with the flag
+    // clear. out may be this set.
     void GetComplimentarySet(const RangeR1& bounds, SetR1& out) const;
     // out = the hull of all elements (empty for an empty set; out's flag kept).
     void GetBounds(RangeR1& out) const;
