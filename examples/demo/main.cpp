@@ -13,5 +13,7 @@ int main(int argc, char** argv)
     tour_intervals(out);
     tour_data(out);
     tour_sets(out);
+    tour_arcsets(out);
+    tour_persist(out);
     return 0;
 }

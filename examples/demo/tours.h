@@ -6,3 +6,5 @@
 void tour_intervals(const std::filesystem::path& out);
 void tour_data(const std::filesystem::path& out);
 void tour_sets(const std::filesystem::path& out);
+void tour_arcsets(const std::filesystem::path& out);
+void tour_persist(const std::filesystem::path& out);
