@@ -65,6 +65,13 @@ void SetR1::Copy(const SetR1& other)
         Put(m_pData[k], other.m_pData[k]);
 }
 
+void SetR1::RemoveAt(INT_PTR i, INT_PTR nCount)
+{
+    if (i < 0 || nCount < 0 || i > m_nSize - nCount)
+        ThrowInvalidArg("SetR1::RemoveAt: range outside the set");
+    RemoveBlock(i, nCount);
+}
+
 void SetR1::AddRange(double a, double b) { Add(RangeR1(a, b)); }
 
 void SetR1::SetRange(int i, double a, double b) { GetAt(i).Set(a, b); }

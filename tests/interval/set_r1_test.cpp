@@ -504,10 +504,22 @@ TEST(SetR1Archive, RecordsOf32Bytes)
     YM::RemoveFile(path.c_str());
 }
 
+TEST(SetR1Edit, RemoveAtMovesElementsExactly)
+{
+    // Neighbours within T of each other in both limits.
+    SetR1 s = Make({{0, 5e-11}, {6e-11, 7e-11}, {1, 2}});
+    s.RemoveAt(0);
+    EXPECT_EQ(Of(s), (Limits{{6e-11, 7e-11}, {1, 2}}));
+    s.RemoveAt(0, 2);
+    EXPECT_TRUE(s.IsEmpty());
+}
+
 TEST(SetR1Edit, IndexOutsideThrowsAndChangesNothing)
 {
     SetR1 s = Make({{0, 1}, {2, 3}});
     const SetR1 before(s);
+    EXPECT_TRUE(ThrowsInvalidArg([&] { s.RemoveAt(1, 2); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { s.RemoveAt(-1); }));
     EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetRange(2, 5, 6); }));
     EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetRange(-1, 5, 6); }));
     EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetRange2(7, 5, 6, nullptr); }));

@@ -46,6 +46,11 @@ public:
     // flags, also where the old elements lay within T of the new ones).
     void Copy(const SetR1& other);
 
+    // Removes nCount elements from i with one exact block move (the array's
+    // own RemoveAt shifts through RangeR1's assignment, which keeps values
+    // within T); a range outside the set throws and changes nothing.
+    void RemoveAt(INT_PTR i, INT_PTR nCount = 1);
+
     // Appends [a, b] as given, with no ordering or merging.
     void AddRange(double a, double b);
     // elem[i].Set(a, b).
