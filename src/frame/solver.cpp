@@ -48,7 +48,24 @@ double Interpolator::Delta(int k, int i) const
         return kUnset;
     if (k == 1)
         return (Y(i + 1) - Y(i)) / h;
-    return (Delta(k - 1, i + 1) - Delta(k - 1, i)) / h;
+    // Points outside the slots have no value.
+    if (i < 0 || k >= kMaxPoints || i + k >= kMaxPoints)
+        return kUnset;
+    // The recursion evaluated as a table, level by level: the same operations
+    // on the same values, in quadratic rather than exponential time.
+    double d[kMaxPoints];
+    for (int m = 1; m <= k; ++m) {
+        for (int j = 0; j + m <= k; ++j) {
+            const double hm = X(i + j + m) - X(i + j);
+            if (hm <= kTol)
+                d[j] = kUnset;
+            else if (m == 1)
+                d[j] = (Y(i + j + 1) - Y(i + j)) / hm;
+            else
+                d[j] = (d[j + 1] - d[j]) / hm;
+        }
+    }
+    return d[0];
 }
 
 double Interpolator::m() const

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 using YM::Interpolator;
@@ -123,6 +124,40 @@ TEST(Interpolator, DegenerateStepsGiveTheUnsetValueOrFalse)
     EXPECT_EQ(t, 42);
     EXPECT_FALSE(line.GetExtremumParam(t));
     EXPECT_EQ(t, 0);
+}
+
+TEST(Interpolator, DividedDifferencesOfHighOrder)
+{
+    // A cubic has constant third differences and vanishing fourth ones.
+    Interpolator p(0, false);
+    for (int i = 0; i < 30; ++i) {
+        p.m_x[i] = 0.5 * i + 0.01 * i * i;
+        p.m_y[i] = 2 * p.m_x[i] * p.m_x[i] * p.m_x[i] - p.m_x[i];
+    }
+    EXPECT_NEAR(p.Delta(3, 4), 2, 1e-9);
+    EXPECT_NEAR(p.Delta(4, 11), 0, 1e-9);
+    // Order 2 by hand: (Delta(1, 1) - Delta(1, 0)) / (X(2) - X(0)).
+    EXPECT_DOUBLE_EQ(p.Delta(2, 0), (p.Delta(1, 1) - p.Delta(1, 0)) / (p.X(2) - p.X(0)));
+    // The highest order ends at once; beyond the points there is no value.
+    EXPECT_NEAR(p.Delta(29, 0), 0, 1e-6);
+    EXPECT_EQ(p.Delta(40, 0), 1e307);
+    EXPECT_EQ(p.Delta(0, 3), 1e307);
+    // The table gives the recursion's values exactly.
+    std::function<double(int, int)> recursive = [&](int k, int i) {
+        const double h = p.X(i + k) - p.X(i);
+        if (h <= 1e-10)
+            return 1e307;
+        if (k == 1)
+            return (p.m_y[i + 1] - p.m_y[i]) / h;
+        return (recursive(k - 1, i + 1) - recursive(k - 1, i)) / h;
+    };
+    p.m_x[9] = p.m_x[8]; // a degenerate step inside some runs
+    for (int k = 1; k <= 10; ++k)
+        for (int i = 0; i + k < 30; i += 3)
+            EXPECT_EQ(p.Delta(k, i), recursive(k, i)) << k << " " << i;
+    // A repeated parameter inside the run gives the unset value at that level.
+    p.m_x[6] = p.m_x[5];
+    EXPECT_EQ(p.Delta(1, 5), 1e307);
 }
 
 TEST(Interpolator, IndexesOutsideTheSlotsStayInside)

@@ -43,7 +43,8 @@ public:
     double d(int i) const;
     // X(i + k) - X(i).
     double Del(int k, int i) const;
-    // Divided difference of order k >= 1 from point i; 1e307 when X(i + k) - X(i) <= T.
+    // Divided difference of order k >= 1 from point i; 1e307 when X(i + k) -
+    // X(i) <= T (at any level) or when it reaches beyond the thirty points.
     double Delta(int k, int i) const;
     // s12 - s01: the change of slope over the first three points (not divided).
     double m() const;
