@@ -194,9 +194,12 @@ void RangeMulti::IntersectS1(const RangeS1& s, const RangeS1& t)
         e.Set(from, to);
         return e;
     };
+    // A copy of an arc keeps the arc's state (a fresh angle range is full,
+    // and Copy keeps the state of a range whose ends are the same angle).
     auto copyOf = [](const RangeS1& arc) {
         Range e(Range::eScalarAngle);
         e.Copy(arc);
+        e.state = arc.state;
         return e;
     };
     if (ss >= tt) {

@@ -137,6 +137,12 @@ TEST(RangeMultiIntersect, TwoArcs)
     m.IntersectS1(RangeS1(-0.5, 0.5), RangeS1(-1, 1));
     ASSERT_EQ(m.GetCount(), 1);
     EXPECT_DOUBLE_EQ(m[0].a, -0.5);
+    // A point of the arc stays a point, not the full circle.
+    m.IntersectS1(RangeS1(-1, 1), RangeS1(0.5, 0.5));
+    ASSERT_EQ(m.GetCount(), 1);
+    EXPECT_FALSE(m[0].IsFull());
+    EXPECT_TRUE(m[0].In(0.5));
+    EXPECT_FALSE(m[0].In(0.7));
     // t runs from 2 round through pi and 0 to 1.5: both its ends lie in s =
     // [1, -1] (the long way round), giving two pieces; the one holding t.a first.
     m.IntersectS1(RangeS1(1, -1), RangeS1(2, 1.5));
