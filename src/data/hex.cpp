@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace YM {
@@ -73,10 +73,44 @@ inline __m128i nibblesToDigits(__m128i v)
     return _mm_add_epi8(_mm_add_epi8(v, _mm_set1_epi8('0')), letters);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define YM_HEX_AVX2 1
+// 32 bytes a step; the digits come from a 16-entry table lookup per lane.
+__attribute__((target("avx2"))) size_t encodeAvx2(const unsigned char* p, size_t n, char* out)
+{
+    const __m256i low = _mm256_set1_epi8(0x0F);
+    const __m256i table = _mm256_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E',
+                                           'F', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D',
+                                           'E', 'F');
+    size_t k = 0;
+    for (; k + 32 <= n; k += 32) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+        const __m256i hi = _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(b, 4), low));
+        const __m256i lo = _mm256_shuffle_epi8(table, _mm256_and_si256(b, low));
+        // Interleaving works within 128-bit lanes: a0 holds bytes 0-7 and
+        // 16-23, a1 bytes 8-15 and 24-31.
+        const __m256i a0 = _mm256_unpacklo_epi8(hi, lo);
+        const __m256i a1 = _mm256_unpackhi_epi8(hi, lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * k), _mm256_permute2x128_si256(a0, a1, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * k + 32), _mm256_permute2x128_si256(a0, a1, 0x31));
+    }
+    return k;
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 void encode(const unsigned char* p, size_t n, char* out)
 {
     const __m128i low = _mm_set1_epi8(0x0F);
     size_t k = 0;
+#if defined(YM_HEX_AVX2)
+    if (n >= 64 && kHasAvx2)
+        k = encodeAvx2(p, n, out);
+#endif
     for (; k + 16 <= n; k += 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
         const __m128i hi = nibblesToDigits(_mm_and_si128(_mm_srli_epi16(b, 4), low));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,28 @@ TEST(Hex, EveryByteValueRoundTripsThroughLongRuns)
     std::vector<unsigned char> back(all.size());
     ASSERT_TRUE(hvStringToBinary(text.c_str(), static_cast<uint32_t>(back.size()), back.data()));
     EXPECT_EQ(back, all);
+}
+
+// Every length up to a few vector widths, so that each split between the
+// wide steps and the byte-wise tail is taken.
+TEST(Hex, EveryLengthEncodesLikeTheTable)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::vector<unsigned char> bytes(200);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 13 + 5);
+    for (uint32_t n = 0; n <= bytes.size(); ++n) {
+        std::string expect;
+        for (uint32_t i = 0; i < n; ++i) {
+            expect += digits[bytes[i] >> 4];
+            expect += digits[bytes[i] & 15];
+        }
+        ASSERT_EQ(hvBinaryToString(bytes.data(), n), expect) << n;
+        std::vector<unsigned char> back(n + 1, 0xEE);
+        ASSERT_TRUE(hvStringToBinary(expect.c_str(), n, back.data())) << n;
+        ASSERT_TRUE(std::equal(back.begin(), back.begin() + n, bytes.begin())) << n;
+        ASSERT_EQ(back[n], 0xEE) << n;
+    }
 }
 
 TEST(Hex, DecodesEitherCase)
