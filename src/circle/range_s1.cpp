@@ -26,17 +26,44 @@ RangeR1::ELocn Locate(double x, double p, double q, double tol)
     return RangeR1::eLocnAfter;
 }
 
-// The middle of the counter-clockwise arc from s to e, normalised the way the
-// arc operations do it: over the seam unless e is at pi.
+// The middle of the counter-clockwise arc from s to e (stored ends), taken
+// over the seam when pi lies on the arc and e is not at pi.
 inline double MiddleCCW(double s, double e)
 {
-    if (RangeS1::IsSingular(s, e))
+    if (S1::ArcTest(s, e, true)(kPi) && std::fabs(e - kPi) > kT)
         return S1::Factorize((s + e + kTwoPi) / 2);
     return (s + e) / 2;
 }
 
-// The middle of the gap that a regular arc leaves on the circle.
-inline double GapMiddle(const RangeS1& r) { return r.external ? MiddleCCW(r.a, r.b) : MiddleCCW(r.b, r.a); }
+// The same point as a probe for the set operations, which only ask whether
+// it lies on another arc: for valid ends the sum over the seam lies in
+// (0, 2pi + 1e-10], so one subtraction normalises it (to the last bit or so
+// of Factorize, far below the tolerance of the membership test).
+inline double ProbeCCW(double s, double e)
+{
+    const bool seam = S1::ArcTest(s, e, true)(kPi) & (std::fabs(e - kPi) > kT);
+    const double m = (s + e + kTwoPi) / 2;
+    const double w = m - kTwoPi;
+    const double over = m > kPi ? (w < -kPi + kT ? kPi : w) : m;
+    return seam ? over : (s + e) / 2;
+}
+
+inline double GapProbe(double a, double b, bool ccw) { return ccw ? ProbeCCW(b, a) : ProbeCCW(a, b); }
+
+// The middle of the gap that a regular arc (a, b) walked counter-clockwise
+// when ccw, else clockwise, leaves on the circle.
+inline double GapMiddle(double a, double b, bool ccw) { return ccw ? MiddleCCW(b, a) : MiddleCCW(a, b); }
+
+inline double GapMiddle(const RangeS1& r) { return GapMiddle(r.a, r.b, !r.external); }
+
+// Whether the regular arc t lies in the regular arc r: both ends on r, and
+// t does not reach round through the middle of r's gap.
+inline bool InsideRegular(double ta, double tb, bool tccw, double ra, double rb, bool rccw)
+{
+    if (!S1::InRange(ta, ra, rb, rccw) || !S1::InRange(tb, ra, rb, rccw))
+        return false;
+    return !S1::InRange(GapProbe(ra, rb, rccw), ta, tb, tccw);
+}
 
 // The same points as r, walked in the other direction.
 inline RangeS1 Mirrored(const RangeS1& r)
@@ -51,8 +78,6 @@ inline RangeS1 Mirrored(const RangeS1& r)
 inline double PieceLength(const RangeS1& p) { return p.IsFull() ? kTwoPi : S1::diff(p.b, p.a, true); }
 
 } // namespace
-
-RangeS1::~RangeS1() = default;
 
 RangeR1::EClass RangeS1::GetClass() const { return eClassS1; }
 
@@ -163,12 +188,9 @@ bool RangeS1::IsInsideOf(const RangeS1& r) const
         return false;
     if (r.state == eFull)
         return true;
-    if (!S1::InRange(a, r.a, r.b, !r.external) || !S1::InRange(b, r.a, r.b, !r.external))
-        return false;
-    const double m = GapMiddle(r);
     if (state == eFull)
         return false;
-    return !In(m);
+    return InsideRegular(a, b, !external, r.a, r.b, !r.external);
 }
 
 bool RangeS1::operator>=(const RangeS1& r) const
@@ -192,9 +214,9 @@ bool RangeS1::IsEmptyIntersection(const RangeS1& r) const
     return t.Intersect(u) == 0;
 }
 
-// An r walking the other way is first read as the same points walked this
-// arc's way, so that the ends below pair up; it is written back only when it
-// receives the second piece.
+// An r walking the other way is read as the same points walked this arc's
+// way (its ends swapped), so that the ends below pair up; r receives the
+// second piece in this arc's direction.
 int RangeS1::Intersect(RangeS1& r)
 {
     if (state == eEmpty)
@@ -205,40 +227,47 @@ int RangeS1::Intersect(RangeS1& r)
     }
     if (r.state == eFull)
         return 1;
-    const RangeS1 q = r.external == external ? r : Mirrored(r);
+    const bool ccw = !external;
+    const bool same = r.external == external;
+    const double qa = same ? r.a : r.b;
+    const double qb = same ? r.b : r.a;
     if (state == eFull) {
-        Copy(q);
+        const double ra = r.a, rb = r.b;
+        Set(qa, qb);
+        if (S1::Equal(ra, rb, false))
+            SetFull();
+        else
+            state = eRegular;
         return 1;
     }
-    const bool s = In(q.a);
-    const bool e = In(q.b);
-    if (!s && !e) {
-        if (IsInsideOf(q))
-            return 1;
-        state = eEmpty;
-        return 0;
-    }
+    const bool s = S1::InRange(qa, a, b, ccw);
+    const bool e = S1::InRange(qb, a, b, ccw);
     if (s && e) {
-        double x = 0;
-        GetAnyOutside(x);
-        if (q.In(x)) {
+        // r wraps round through this arc's gap: two pieces.
+        if (S1::InRange(GapProbe(a, b, ccw), qa, qb, ccw)) {
             const double ta = a;
             const double tb = b;
-            RangeS1 second(q);
-            second.Set(q.a, tb);
-            Set(ta, q.b);
-            r = second;
+            Set(ta, qb);
+            r.external = external;
+            r.Set(qa, tb);
             return 2;
         }
-        a = q.a;
-        b = q.b;
+        a = qa;
+        b = qb;
         return 1;
     }
-    if (s)
-        a = q.a;
-    else
-        b = q.b;
-    return 1;
+    if (s) {
+        a = qa;
+        return 1;
+    }
+    if (e) {
+        b = qb;
+        return 1;
+    }
+    if (InsideRegular(a, b, ccw, qa, qb, ccw))
+        return 1;
+    state = eEmpty;
+    return 0;
 }
 
 int RangeS1::Subtract(RangeS1& r, bool* startChanged)

@@ -12,14 +12,6 @@ constexpr double kPi = S1::kPi;
 constexpr double kTwoPi = S1::kTwoPi;
 constexpr double kT = S1::kTol;
 
-// min(p, q) - tol <= x <= max(p, q) + tol; false for NaN.
-inline bool InWidened(double x, double p, double q)
-{
-    const double lo = p < q ? p : q;
-    const double hi = p < q ? q : p;
-    return lo - kT <= x && x <= hi + kT;
-}
-
 // x brought above y: x + 2pi when y > x + tol.
 inline double UnwrapAbove(double x, double y) { return y > x + kT ? x + kTwoPi : x; }
 
@@ -103,8 +95,6 @@ bool S1::InsertSorted(std::list<S1>& list) const
 
 bool S1::IsValid() const { return kMinusPiMinusTol <= m_angle && m_angle <= kPiPlusTol; }
 
-double S1::Factorize(double x) { return Normalise(Normalise(x)); }
-
 double S1::FactorizeDeg(double x)
 {
     double r = x * kDegToRad;
@@ -134,17 +124,6 @@ double S1::dist(double a, double b)
     return d < kPiPlusTol ? d : d - kPi;
 }
 
-bool S1::Equal(double a, double b, bool inDegrees)
-{
-    if (std::fabs(a - b) < kT)
-        return true;
-    if (inDegrees) {
-        a *= kDegToRad;
-        b *= kDegToRad;
-    }
-    return std::fabs(std::fabs(a) - kPi) < kSeamTol && std::fabs(std::fabs(b) - kPi) < kSeamTol;
-}
-
 double S1::Increment(double& x, double d)
 {
     double v = x + d;
@@ -158,24 +137,7 @@ double S1::Increment(double& x, double d)
 
 bool S1::InRange(double x) { return kMinusPiPlusTol < x && x < kPiPlusTol; }
 
-bool S1::InRange(double x, double s, double e, bool ccw)
-{
-    if (!InStaticBounds(x) || !InStaticBounds(s) || !InStaticBounds(e))
-        return false;
-    const double lo = ccw ? s : e;
-    const double hi = ccw ? e : s;
-    if (lo > 0 && hi < 0)
-        return InWidened(x, lo, kPi) || InWidened(x, -kPi, hi);
-    if (lo <= hi)
-        return InWidened(x, lo, hi);
-    if (Equal(x, lo, false) || Equal(x, hi, false))
-        return true;
-    if (std::fabs(lo - kPi) < kT)
-        return InWidened(x, -kPi, hi);
-    // The complementary arc, counter-clockwise from hi to lo, is a plain
-    // interval (hi < lo), so this recursion ends at once.
-    return !InRange(x, hi, lo, true);
-}
+bool S1::InRangeExact(double x, double s, double e, bool ccw) { return ArcTest(s, e, ccw)(x); }
 
 bool S1::InOpenRange(double x, double s, double e, bool ccw)
 {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <random>
 #include <limits>
 #include <list>
 #include <vector>
@@ -335,4 +337,68 @@ TEST(S1, InsertSortedKeepsCyclicOrder)
     std::list<S1> m{S1(0), S1(1), S1(2)};
     EXPECT_TRUE(S1(1).InsertSorted(m)); // an equal angle goes just before its twin
     EXPECT_EQ(Angles(m), (std::vector<double>{0, 1, 1, 2}));
+}
+
+namespace {
+
+// The arc rules written out step by step, as the reference of the library's
+// prepared and fast forms.
+bool Widened(double x, double p, double q)
+{
+    return std::fmin(p, q) - 1e-10 <= x && x <= std::fmax(p, q) + 1e-10;
+}
+
+bool ReferenceInRange(double x, double s, double e, bool ccw)
+{
+    for (double v : {x, s, e})
+        if (!(v >= -3.14159265348979 && v <= 3.14159265368979))
+            return false;
+    const double lo = ccw ? s : e;
+    const double hi = ccw ? e : s;
+    if (lo > 0 && hi < 0)
+        return Widened(x, lo, kPi) || Widened(x, -kPi, hi);
+    if (lo <= hi)
+        return Widened(x, lo, hi);
+    if (S1::Equal(x, lo, false) || S1::Equal(x, hi, false))
+        return true;
+    if (std::fabs(lo - kPi) < 1e-10)
+        return Widened(x, -kPi, hi);
+    return !ReferenceInRange(x, hi, lo, true);
+}
+
+} // namespace
+
+TEST(S1, InRangeAgreesWithTheStepByStepRules)
+{
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> any(-3.1415926537, 3.1415926537);
+    const double offsets[] = {0, 5e-11, -5e-11, 1e-10, -1e-10, 1.5e-10, -1.5e-10, 9e-10, -9e-10,
+        1.1e-9, -1.1e-9, 1e-8, -1e-8, 1.01e-8, -1.01e-8, 1e-3};
+    std::uniform_int_distribution<int> pickOffset(0, 15);
+    std::uniform_int_distribution<int> pickKind(0, 5);
+    auto draw = [&](double s, double e) {
+        switch (pickKind(gen)) {
+        case 0: return s + offsets[pickOffset(gen)];
+        case 1: return e + offsets[pickOffset(gen)];
+        case 2: return kPi + offsets[pickOffset(gen)];
+        case 3: return -kPi + offsets[pickOffset(gen)];
+        case 4: return offsets[pickOffset(gen)];
+        default: return any(gen);
+        }
+    };
+    for (int i = 0; i < 400000; ++i) {
+        double s = any(gen), e = any(gen);
+        if (i % 3 == 0)
+            s = draw(s, e);
+        if (i % 5 == 0)
+            e = draw(e, s);
+        if (i % 7 == 0)
+            e = s + offsets[pickOffset(gen)];
+        const double x = draw(s, e);
+        for (bool ccw : {true, false}) {
+            const bool want = ReferenceInRange(x, s, e, ccw);
+            ASSERT_EQ(S1::InRange(x, s, e, ccw), want) << std::setprecision(17) << x << " " << s << " " << e << " " << ccw;
+            ASSERT_EQ(S1::InRangeExact(x, s, e, ccw), want) << std::setprecision(17) << x << " " << s << " " << e << " " << ccw;
+        }
+    }
 }

@@ -41,7 +41,7 @@ public:
         state = r.state;
         return *this;
     }
-    ~RangeS1() override;
+    ~RangeS1() override = default;
 
     // eClassS1.
     EClass GetClass() const override;

@@ -11,6 +11,7 @@
 #include <ymbase/frame/tolerance.h>
 #include <ymbase/platform/export.h>
 
+#include <cmath>
 #include <list>
 
 namespace YM {
@@ -79,7 +80,7 @@ public:
     bool IsValid() const;
 
     // x normalised into (-pi, pi] (two passes of the normalisation).
-    static double Factorize(double x);
+    static double Factorize(double x) { return Normalise(Normalise(x)); }
     // x in degrees normalised into (-180, 180] degrees.
     static double FactorizeDeg(double x);
     // The opposite angle, x + pi, normalised.
@@ -94,7 +95,16 @@ public:
     // is not below pi + 1e-10 (not symmetric).
     static double dist(double a, double b);
     // Within 1e-10 (in the units given), or both within 1e-9 of the seam +-pi.
-    static bool Equal(double a, double b, bool inDegrees);
+    static bool Equal(double a, double b, bool inDegrees)
+    {
+        if (std::fabs(a - b) < kTol)
+            return true;
+        if (inDegrees) {
+            a *= kDegToRad;
+            b *= kDegToRad;
+        }
+        return std::fabs(std::fabs(a) - kPi) < kSeamTol && std::fabs(std::fabs(b) - kPi) < kSeamTol;
+    }
     // x += d with at most one wrap into (-pi + 1e-10, pi + 1e-10]; returns x.
     static double Increment(double& x, double d);
     // -pi + 1e-10 < x < pi + 1e-10.
@@ -102,7 +112,24 @@ public:
     // Whether x lies on the closed arc from s to e, walked counter-clockwise
     // when ccw, else clockwise; ends admit 1e-10; any argument outside
     // [-pi + 1e-10, pi + 1e-10] (-pi itself included) gives false.
-    static bool InRange(double x, double s, double e, bool ccw);
+    static bool InRange(double x, double s, double e, bool ccw)
+    {
+        const double lo = ccw ? s : e;
+        const double hi = ccw ? e : s;
+        // Far from both ends and from the seam, with valid ends, the rules
+        // come down to the plain counter-clockwise walk from lo to hi; the
+        // ends' tolerance, the seam and bad values take the full rules.
+        constexpr double kFar = 1e-8;
+        if ((x > -kPi + kFar) & (x < kPi - kFar) & (std::fabs(x - lo) > kFar) & (std::fabs(x - hi) > kFar) &
+            InBounds(lo) & InBounds(hi)) {
+            const double d = x - lo;
+            const double len = hi - lo;
+            return d + kTwoPi * static_cast<double>(d < 0) < len + kTwoPi * static_cast<double>(len < 0);
+        }
+        return InRangeExact(x, s, e, ccw);
+    }
+    // InRange by the full rules alone (no fast path): the reference of InRange.
+    static bool InRangeExact(double x, double s, double e, bool ccw);
     // As InRange, and x not within 1e-10 of s or e (across the seam too).
     static bool InOpenRange(double x, double s, double e, bool ccw);
     // The angle at fraction t along the arc from a to b in the given
@@ -126,20 +153,65 @@ public:
     static double Normalise(double x)
     {
         const double q = x / kPi;
-        if (q < 2147483648.0 && q > -2147483648.0) {
-            const int n = static_cast<int>(q);
-            const double r = (q - n) * kPi;
-            if ((n & 1) == 0)
-                return (r + kPi < kTol && r + kPi > -kTol) ? kPi : r;
-            if (r < kTol && r > -kTol)
-                return kPi;
-            return r > 0 ? r - kPi : r + kPi;
-        }
-        return NormaliseHuge(x);
+        if (!(q < 2147483648.0 && q > -2147483648.0))
+            return NormaliseHuge(x);
+        const int n = static_cast<int>(q);
+        const double r = (q - n) * kPi;
+        // Written without branches on the data: the parity and the sign of r
+        // are as good as random for the caller's angles.
+        const double odd = static_cast<double>(n & 1);
+        const double res = r - odd * std::copysign(kPi, r);
+        const double probe = r + (1.0 - odd) * kPi;
+        return std::fabs(probe) < kTol ? kPi : res;
     }
+
+    // InRange(x, s, e, ccw) prepared once for the arc and applied to many x:
+    // ArcTest(s, e, ccw)(x) == InRange(x, s, e, ccw). The shapes of the arc
+    // are evaluated side by side and combined with bit operations, so which
+    // shape applies is data, not a branch.
+    class ArcTest {
+    public:
+        ArcTest(double s, double e, bool ccw)
+            : m_lo(ccw ? s : e), m_hi(ccw ? e : s),
+              m_valid(InBounds(s) & InBounds(e)),
+              m_cross((m_lo > 0) & (m_hi < 0)),
+              m_plain(!m_cross & (m_lo <= m_hi)),
+              m_loAtPi(std::fabs(m_lo - kPi) < kTol),
+              m_loSeam(std::fabs(std::fabs(m_lo) - kPi) < kSeamTol),
+              m_hiSeam(std::fabs(std::fabs(m_hi) - kPi) < kSeamTol)
+        {
+        }
+        bool operator()(double x) const
+        {
+            const bool rCross = Widened(x, m_lo, kPi) | Widened(x, -kPi, m_hi);
+            const bool rPlain = Widened(x, m_lo, m_hi);
+            // lo > hi without the seam: the shared ends (seam equality
+            // included), the arc starting on pi, or everything off the
+            // complementary interval [hi, lo].
+            const bool xSeam = std::fabs(std::fabs(x) - kPi) < kSeamTol;
+            const bool atEnd = (std::fabs(x - m_lo) < kTol) | (std::fabs(x - m_hi) < kTol) |
+                (xSeam & (m_loSeam | m_hiSeam));
+            const bool rRest = atEnd | (m_loAtPi & Widened(x, -kPi, m_hi)) | (!m_loAtPi & !Widened(x, m_hi, m_lo));
+            const bool rest = !m_cross & !m_plain;
+            return m_valid & InBounds(x) & ((m_cross & rCross) | (m_plain & rPlain) | (rest & rRest));
+        }
+
+    private:
+        double m_lo, m_hi;
+        bool m_valid, m_cross, m_plain, m_loAtPi, m_loSeam, m_hiSeam;
+    };
 
 private:
     static double NormaliseHuge(double x);
+    // min(p, q) - 1e-10 <= x <= max(p, q) + 1e-10.
+    static bool Widened(double x, double p, double q)
+    {
+        const double lo = p < q ? p : q;
+        const double hi = p < q ? q : p;
+        return (lo - kTol <= x) & (x <= hi + kTol);
+    }
+    // [-pi + 1e-10, pi + 1e-10]; false for NaN.
+    static bool InBounds(double x) { return (kMinusPiPlusTol <= x) & (x <= kPiPlusTol); }
 
     double m_angle = 0.0;
 };
