@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out);
     std::printf("ymbase demo; output folder: %s\n", std::filesystem::absolute(out).c_str());
     tour_intervals(out);
+    tour_circle(out);
     tour_data(out);
     tour_sets(out);
     tour_arcsets(out);

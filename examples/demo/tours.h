@@ -4,6 +4,7 @@
 #include <filesystem>
 
 void tour_intervals(const std::filesystem::path& out);
+void tour_circle(const std::filesystem::path& out);
 void tour_data(const std::filesystem::path& out);
 void tour_sets(const std::filesystem::path& out);
 void tour_arcsets(const std::filesystem::path& out);
