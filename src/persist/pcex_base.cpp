@@ -20,23 +20,104 @@ namespace YM {
 // A parent's children are first looked up by plain walks. The last indexed
 // walk is remembered (parent, name, k, node), so that asking for k + 1 next
 // continues from there. Walks longer than kShortWalk add their length to the
-// parent's account; when it exceeds kIndexAfter the parent gets a name index:
-// a hash table from name to the run of its same-named element children, in
-// document order, which answers (name, k) at once.
+// parent's account; when it exceeds kIndexAfter the parent gets a name index,
+// built incrementally: the element children are scanned in document order
+// only as far as a lookup needs, and each scanned one enters a hash table
+// that links it to the earlier children of its name. A name absent from the
+// scanned part is therefore absent from all children before the scan point,
+// so the first match found by scanning on is the plain walk's first match.
 struct PCExBase::LookupCache {
     static constexpr uint32_t kShortWalk = 8;
     static constexpr uint32_t kIndexAfter = 64;
+    static constexpr uint32_t kNone = UINT32_MAX;
 
     struct Slot {
-        const char* name = nullptr; // null: free slot
-        uint32_t len = 0;
-        uint32_t start = 0;
-        uint32_t count = 0;
+        uint32_t hash = 0;
+        uint32_t head = kNone; // ordinal of the first element of the name; kNone: free
+    };
+    struct Entry {
+        XmlElement e;
+        uint32_t nextSame; // the next scanned element of the same name
+        uint32_t last;     // for a head: the last scanned element of its name
+        uint32_t count;    // for a head: the number of scanned elements of its name
     };
     struct NameIndex {
-        std::vector<Slot> slots; // size a power of two
-        std::vector<void*> nodes;
-        std::vector<XmlElement> elements; // grouped by name, document order within a group
+        XmlNode next;                  // first child not scanned yet
+        bool complete = false;         // every child scanned
+        std::vector<Slot> slots;       // a power of two, at most half used
+        uint32_t used = 0;
+        std::vector<Entry> elems;      // scanned element children, document order
+
+        explicit NameIndex(const XmlNode& parent) : next(parent.GetFirstChild()), slots(64) {}
+
+        uint32_t Find(std::string_view name, uint32_t hash) const
+        {
+            size_t mask = slots.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                const Slot& s = slots[i];
+                if (s.head == kNone)
+                    return kNone;
+                if (s.hash == hash && hvNameEqual(elems[s.head].e.GetNodeName(), name))
+                    return s.head;
+            }
+        }
+        void Grow()
+        {
+            std::vector<Slot> old(slots.size() * 2);
+            old.swap(slots);
+            size_t mask = slots.size() - 1;
+            for (const Slot& s : old)
+                if (s.head != kNone) {
+                    size_t i = s.hash & mask;
+                    while (slots[i].head != kNone)
+                        i = (i + 1) & mask;
+                    slots[i] = s;
+                }
+        }
+        // Enters e named name; returns the ordinal of the head of its name.
+        uint32_t Add(const XmlElement& e, std::string_view name, uint32_t hash)
+        {
+            uint32_t ord = uint32_t(elems.size());
+            elems.push_back(Entry{e, kNone, ord, 1});
+            uint32_t head = Find(name, hash);
+            if (head != kNone && head != ord) {
+                elems[elems[head].last].nextSame = ord;
+                elems[head].last = ord;
+                elems[head].count++;
+                return head;
+            }
+            if (2 * (used + 1) > slots.size())
+                Grow();
+            size_t mask = slots.size() - 1;
+            size_t i = hash & mask;
+            while (slots[i].head != kNone)
+                i = (i + 1) & mask;
+            slots[i] = Slot{hash, ord};
+            ++used;
+            return ord;
+        }
+        // Scans on until the name has more than k elements or the children end;
+        // returns the head of the name or kNone.
+        uint32_t ScanFor(std::string_view name, uint32_t hash, uint32_t k)
+        {
+            uint32_t head = Find(name, hash);
+            while ((head == kNone || elems[head].count <= k) && !complete) {
+                XmlNode c = next;
+                if (!c) {
+                    complete = true;
+                    break;
+                }
+                next = c.GetNextSibling();
+                if (c.GetNodeType() != eXmlNodeElement)
+                    continue;
+                std::string_view cname = c.GetNodeName();
+                uint32_t chash = Hash(cname);
+                uint32_t h = Add(c.AsElement(), cname, chash);
+                if (head == kNone && chash == hash && hvNameEqual(cname, name))
+                    head = h;
+            }
+            return head;
+        }
     };
     struct Parent {
         uint64_t steps = 0;
@@ -45,13 +126,18 @@ struct PCExBase::LookupCache {
 
     uint64_t revision = 0;
     std::unordered_map<const void*, Parent> parents;
+    const void* lastKey = nullptr; // the parent of the last lookup with an index
+    NameIndex* lastIndex = nullptr;
     // The last indexed walk.
     XmlNode memoParent;
     std::string memoName;
     int memoK = -1;
     XmlElement memoNode;
+    uint32_t memoOrd = kNone; // its ordinal when found through an index
     // The number of elements of the document, -1 until counted.
     int64_t elementCount = -1;
+    // Scratch text of value reads.
+    std::string text;
 
     void Sync(const XmlNode& node)
     {
@@ -59,65 +145,49 @@ struct PCExBase::LookupCache {
         if (r != revision) {
             revision = r;
             parents.clear();
+            lastKey = nullptr;
+            lastIndex = nullptr;
             memoParent = XmlNode();
             memoK = -1;
             memoNode = XmlElement();
+            memoOrd = kNone;
             elementCount = -1;
         }
     }
 
-    static uint64_t Hash(std::string_view s)
+    NameIndex* IndexOf(const XmlNode& parent)
+    {
+        if (parent.GetHandle() == lastKey)
+            return lastIndex;
+        auto it = parents.find(parent.GetHandle());
+        if (it == parents.end() || !it->second.index)
+            return nullptr;
+        lastKey = parent.GetHandle();
+        lastIndex = it->second.index.get();
+        return lastIndex;
+    }
+
+    static uint32_t Hash(std::string_view s)
     {
         uint64_t h = 1469598103934665603ull;
         for (unsigned char c : s)
             h = (h ^ c) * 1099511628211ull;
-        return h ^ (h >> 29);
+        return uint32_t(h ^ (h >> 32));
     }
 
-    static Slot* Probe(std::vector<Slot>& slots, std::string_view name, bool insert)
+    bool MemoFor(const XmlNode& parent, const char* name, int k) const
     {
-        size_t mask = slots.size() - 1;
-        for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
-            Slot& s = slots[i];
-            if (!s.name) {
-                if (!insert)
-                    return nullptr;
-                s.name = name.data();
-                s.len = uint32_t(name.size());
-                return &s;
-            }
-            if (s.len == name.size() && hvNameEqual(std::string_view(s.name, s.len), name))
-                return &s;
-        }
+        return memoK >= 0 && memoK <= k && memoParent == parent && hvNameEqual(memoName, name);
     }
-
-    static std::unique_ptr<NameIndex> Build(const XmlNode& parent)
+    void Remember(const XmlNode& parent, const char* name, int k, const XmlElement& e, uint32_t ord)
     {
-        auto ix = std::make_unique<NameIndex>();
-        size_t n = 0;
-        for (XmlNode c = parent.GetFirstChild(); c; c = c.GetNextSibling())
-            if (c.GetNodeType() == eXmlNodeElement)
-                ++n;
-        size_t size = 16;
-        while (size < 2 * n)
-            size *= 2;
-        ix->slots.resize(size);
-        for (XmlNode c = parent.GetFirstChild(); c; c = c.GetNextSibling())
-            if (c.GetNodeType() == eXmlNodeElement)
-                Probe(ix->slots, c.GetNodeName(), true)->count++;
-        uint32_t start = 0;
-        for (Slot& s : ix->slots) {
-            s.start = start;
-            start += s.count;
-            s.count = 0;
+        if (memoParent != parent || !hvNameEqual(memoName, name)) {
+            memoParent = parent;
+            memoName = name;
         }
-        ix->elements.resize(n);
-        for (XmlNode c = parent.GetFirstChild(); c; c = c.GetNextSibling())
-            if (c.GetNodeType() == eXmlNodeElement) {
-                Slot* s = Probe(ix->slots, c.GetNodeName(), false);
-                ix->elements[s->start + s->count++] = c.AsElement();
-            }
-        return ix;
+        memoK = k;
+        memoNode = e;
+        memoOrd = ord;
     }
 };
 
@@ -146,34 +216,49 @@ XmlElement PCExBase::FindChild(const XmlNode& parent, const char* name, int k)
         m_pLookup = std::make_unique<LookupCache>();
     LookupCache& lc = *m_pLookup;
     lc.Sync(parent);
-    auto it = lc.parents.find(parent.GetHandle());
-    if (it != lc.parents.end() && it->second.index) {
-        LookupCache::NameIndex& ix = *it->second.index;
-        LookupCache::Slot* s = LookupCache::Probe(ix.slots, name, false);
-        if (!s || uint32_t(k) >= s->count)
+    if (LookupCache::NameIndex* ix = lc.IndexOf(parent)) {
+        std::string_view n(name);
+        uint32_t head = ix->ScanFor(n, LookupCache::Hash(n), uint32_t(k));
+        if (head == LookupCache::kNone || ix->elems[head].count <= uint32_t(k))
             return {};
-        return ix.elements[s->start + uint32_t(k)];
+        uint32_t ord = head;
+        int from = 0;
+        if (lc.MemoFor(parent, name, k) && lc.memoOrd != LookupCache::kNone) {
+            ord = lc.memoOrd;
+            from = lc.memoK;
+        }
+        for (; from < k; ++from)
+            ord = ix->elems[ord].nextSame;
+        if (k > 0)
+            lc.Remember(parent, name, k, ix->elems[ord].e, ord);
+        return ix->elems[ord].e;
     }
     uint32_t steps = 0;
     XmlElement found;
-    if (lc.memoK >= 0 && lc.memoK <= k && lc.memoParent == parent && hvNameEqual(lc.memoName, name)) {
+    if (lc.MemoFor(parent, name, k) && lc.memoOrd == LookupCache::kNone) {
         found = lc.memoK == k ? lc.memoNode : WalkFrom(lc.memoNode.GetNextSibling(), name, lc.memoK, k, steps);
     } else {
         found = WalkFrom(parent.GetFirstChild(), name, -1, k, steps);
     }
-    if (found && k > 0) {
-        lc.memoParent = parent;
-        lc.memoName = name;
-        lc.memoK = k;
-        lc.memoNode = found;
-    }
+    if (found && k > 0)
+        lc.Remember(parent, name, k, found, LookupCache::kNone);
     if (steps > LookupCache::kShortWalk) {
         LookupCache::Parent& p = lc.parents[parent.GetHandle()];
         p.steps += steps;
-        if (p.steps > LookupCache::kIndexAfter)
-            p.index = LookupCache::Build(parent);
+        if (p.steps > LookupCache::kIndexAfter && !p.index) {
+            p.index = std::make_unique<LookupCache::NameIndex>(parent);
+            if (lc.memoParent == parent)
+                lc.memoK = -1; // the memo of a plain walk has no ordinal
+        }
     }
     return found;
+}
+
+std::string& PCExBase::ScratchText()
+{
+    if (!m_pLookup)
+        m_pLookup = std::make_unique<LookupCache>();
+    return m_pLookup->text;
 }
 
 // ---- construction and mode
@@ -310,7 +395,11 @@ void PCExBase::AddTabs(const XmlElement& e)
         return;
     if (!m_pDoc)
         ThrowXml(E_POINTER, "indentation without a document");
-    e.AppendChild(m_pDoc->CreateTextNode(GetTabs()));
+    static const std::string kTabs = "\n" + std::string(64, '\t');
+    if (m_nIndent <= 64)
+        e.AppendChild(m_pDoc->CreateTextNode(std::string_view(kTabs.data(), size_t(m_nIndent) + 1)));
+    else
+        e.AppendChild(m_pDoc->CreateTextNode(GetTabs()));
 }
 
 std::string PCExBase::GetTabs() const
@@ -414,10 +503,10 @@ int PCExBase::GetChildCount(const char* name)
         return 0;
     if (m_pLookup) {
         m_pLookup->Sync(cur);
-        auto it = m_pLookup->parents.find(cur.GetHandle());
-        if (it != m_pLookup->parents.end() && it->second.index) {
-            LookupCache::Slot* s = LookupCache::Probe(it->second.index->slots, name, false);
-            return s ? int(s->count) : 0;
+        if (LookupCache::NameIndex* ix = m_pLookup->IndexOf(cur)) {
+            std::string_view n(name);
+            uint32_t head = ix->ScanFor(n, LookupCache::Hash(n), LookupCache::kNone - 1);
+            return head == LookupCache::kNone ? 0 : int(ix->elems[head].count);
         }
     }
     int count = 0;

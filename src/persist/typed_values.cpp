@@ -212,8 +212,17 @@ bool PCExBase::PushBool(const char* name, bool value)
 
 XmlElement PCExBase::PushData(const char* name, const double* values, unsigned long n)
 {
-    std::string s = FormatData(values, n);
-    return s.empty() ? XmlElement() : PushString(name, s);
+    if (!values || n == 0)
+        return {};
+    std::string& s = ScratchText();
+    s.clear();
+    int precision = m_bHighPrecision ? 40 : 6;
+    for (unsigned long i = 0; i < n; ++i) {
+        if (i)
+            s += ' ';
+        hvAppendDouble(s, values[i], precision);
+    }
+    return PushString(name, s);
 }
 
 XmlElement PCExBase::PushDataFloat(const char* name, const float* values, unsigned long n)
@@ -241,7 +250,7 @@ bool PCExBase::ReadIntText(const char* name, int64_t& v)
     XmlElement e = FindChild(GetCurElem(), name, 0);
     if (!e)
         return false;
-    std::string text;
+    std::string& text = ScratchText();
     e.GetText(text);
     return hvReadInt64(text.c_str(), v);
 }
@@ -251,7 +260,7 @@ bool PCExBase::ReadUIntText(const char* name, uint64_t& v)
     XmlElement e = FindChild(GetCurElem(), name, 0);
     if (!e)
         return false;
-    std::string text;
+    std::string& text = ScratchText();
     e.GetText(text);
     return hvReadUInt64(text.c_str(), v);
 }
@@ -381,7 +390,7 @@ XmlElement PCExBase::ReadData(const char* name, double* values, unsigned long n,
     XmlElement e = ReadItemElement(name, find);
     if (!e || !values)
         return {};
-    std::string text;
+    std::string& text = ScratchText();
     e.GetText(text);
     bool failed = false;
     ParseList(text.c_str(), values, n, ReadDoubleValue, &failed);

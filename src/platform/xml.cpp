@@ -10,6 +10,8 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <bit>
+#include <type_traits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -52,31 +54,42 @@ namespace {
 
 using Impl = XmlDocument::Impl;
 
-inline pugi::xml_node N(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
+// A pugi::xml_node is one pointer to its node; converting without the
+// library's out-of-line constructors keeps the hot paths short.
+static_assert(sizeof(pugi::xml_node) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+inline pugi::xml_node N(void* p) { return std::bit_cast<pugi::xml_node>(p); }
+inline void* P(pugi::xml_node n) { return std::bit_cast<void*>(n); }
 inline Impl* D(void* p) { return static_cast<Impl*>(p); }
 
-inline bool IsOrphanage(pugi::xml_node n)
+inline bool IsOrphanage(pugi::xml_node n, const Impl* d)
 {
-    return n.type() == pugi::node_element && n.name()[0] == ' ';
+    return d && P(n) == P(d->orphanage);
 }
 
 // Skips the hidden element among the document's children.
-inline pugi::xml_node Visible(pugi::xml_node n)
+inline pugi::xml_node Visible(pugi::xml_node n, const Impl* d)
 {
-    while (n && IsOrphanage(n))
+    while (n && IsOrphanage(n, d))
         n = n.next_sibling();
     return n;
 }
 
-bool IsNameChar(unsigned char c, bool first)
+struct NameChars {
+    bool ok[2][256]; // [first][c]
+    NameChars()
+    {
+        for (int c = 0; c < 256; ++c) {
+            bool any = c >= 0x21 && c != 0x7F && !std::strchr("<>&\"'=/!?", c);
+            ok[0][c] = any;
+            ok[1][c] = any && !((c >= '0' && c <= '9') || c == '-' || c == '.');
+        }
+    }
+};
+const NameChars kNameChars;
+
+inline bool IsNameChar(unsigned char c, bool first)
 {
-    if (c < 0x21 || c == 0x7F)
-        return false;
-    if (std::strchr("<>&\"'=/!?", c))
-        return false;
-    if (first && ((c >= '0' && c <= '9') || c == '-' || c == '.'))
-        return false;
-    return true;
+    return kNameChars.ok[first][c];
 }
 
 bool IsXmlName(const char* name)
@@ -89,7 +102,7 @@ bool IsXmlName(const char* name)
     return true;
 }
 
-void AppendText(pugi::xml_node n, std::string& out)
+void AppendText(pugi::xml_node n, std::string& out, const Impl* d)
 {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
         switch (c.type()) {
@@ -98,8 +111,8 @@ void AppendText(pugi::xml_node n, std::string& out)
             out += c.value();
             break;
         case pugi::node_element:
-            if (!IsOrphanage(c))
-                AppendText(c, out);
+            if (!IsOrphanage(c, d))
+                AppendText(c, out, d);
             break;
         default:
             break;
@@ -177,7 +190,7 @@ void XmlNode::GetText(std::string& out) const
         out = c.value();
         return;
     }
-    AppendText(n, out);
+    AppendText(n, out, D(m_doc));
 }
 
 void XmlNode::SetText(std::string_view text) const
@@ -207,27 +220,19 @@ void XmlNode::SetText(std::string_view text) const
 bool XmlNode::HasChildNodes() const noexcept
 {
     pugi::xml_node n = N(m_p);
-    if (n.type() == pugi::node_document)
-        return bool(Visible(n.first_child()));
-    return bool(n.first_child());
+    return bool(Visible(n.first_child(), D(m_doc)));
 }
 
 XmlNode XmlNode::GetFirstChild() const noexcept
 {
-    pugi::xml_node n = N(m_p);
-    pugi::xml_node c = n.first_child();
-    if (n.type() == pugi::node_document)
-        c = Visible(c);
-    return XmlNode(c.internal_object(), c ? m_doc : nullptr);
+    pugi::xml_node c = Visible(N(m_p).first_child(), D(m_doc));
+    return XmlNode(P(c), c ? m_doc : nullptr);
 }
 
 XmlNode XmlNode::GetNextSibling() const noexcept
 {
-    pugi::xml_node n = N(m_p);
-    pugi::xml_node s = n.next_sibling();
-    if (s && s.parent().type() == pugi::node_document)
-        s = Visible(s);
-    return XmlNode(s.internal_object(), s ? m_doc : nullptr);
+    pugi::xml_node s = Visible(N(m_p).next_sibling(), D(m_doc));
+    return XmlNode(P(s), s ? m_doc : nullptr);
 }
 
 long XmlNode::GetChildNodeCount() const noexcept
@@ -254,11 +259,13 @@ XmlNode XmlNode::AppendChild(const XmlNode& child) const
     pugi::xml_node c = N(child.m_p);
     if (!n || !c)
         ThrowXml(kPointer, "AppendChild with an empty node");
-    if (child.m_doc != m_doc || c.type() == pugi::node_document || IsOrphanage(c))
+    if (child.m_doc != m_doc || c.type() == pugi::node_document || IsOrphanage(c, D(m_doc)))
         ThrowXml(kInvalidArg, "AppendChild of a node of another document");
-    for (pugi::xml_node a = n; a; a = a.parent())
-        if (a == c)
-            ThrowXml(kInvalidArg, "AppendChild of a node to itself or its descendant");
+    // Only a node with children can be an ancestor of another one.
+    if (m_p == child.m_p || c.first_child())
+        for (pugi::xml_node a = n; a; a = a.parent())
+            if (a == c)
+                ThrowXml(kInvalidArg, "AppendChild of a node to itself or its descendant");
     if (n.type() != pugi::node_element && n.type() != pugi::node_document)
         ThrowXml(kInvalidArg, "AppendChild to a node that holds no children");
     if (n.type() == pugi::node_document && c.type() == pugi::node_pcdata)
@@ -267,7 +274,7 @@ XmlNode XmlNode::AppendChild(const XmlNode& child) const
     if (!moved)
         ThrowXml(kInvalidArg, "AppendChild refused");
     D(m_doc)->revision++;
-    return XmlNode(moved.internal_object(), m_doc);
+    return XmlNode(P(moved), m_doc);
 }
 
 XmlElement XmlNode::SelectFirstChildElement(const char* name) const noexcept
@@ -342,10 +349,10 @@ XmlElement XmlDocument::CreateElement(const char* name)
 {
     if (!IsXmlName(name))
         return {};
-    pugi::xml_node e = m_impl->Orphanage().append_child(pugi::node_element);
-    if (!e || !e.set_name(name))
+    pugi::xml_node e = m_impl->Orphanage().append_child(name);
+    if (!e)
         ThrowXml(kOutOfMemory, "no memory for an element");
-    return XmlElement(e.internal_object(), m_impl.get());
+    return XmlElement(P(e), m_impl.get());
 }
 
 XmlNode XmlDocument::CreateTextNode(std::string_view text)
@@ -353,12 +360,12 @@ XmlNode XmlDocument::CreateTextNode(std::string_view text)
     pugi::xml_node t = m_impl->Orphanage().append_child(pugi::node_pcdata);
     if (!t || !t.set_value(text.data(), text.size()))
         ThrowXml(kOutOfMemory, "no memory for a text node");
-    return XmlNode(t.internal_object(), m_impl.get());
+    return XmlNode(P(t), m_impl.get());
 }
 
 XmlNode XmlDocument::GetDocumentNode() const noexcept
 {
-    return XmlNode(m_impl->doc.internal_object(), m_impl.get());
+    return XmlNode(P(m_impl->doc.root()), m_impl.get());
 }
 
 XmlElement XmlDocument::GetDocumentElement() const noexcept
@@ -396,7 +403,7 @@ std::string XmlDocument::GetXml() const
     std::string out;
     StringWriter w;
     w.out = &out;
-    for (pugi::xml_node c = Visible(m_impl->doc.first_child()); c; c = Visible(c.next_sibling()))
+    for (pugi::xml_node c = Visible(m_impl->doc.first_child(), m_impl.get()); c; c = Visible(c.next_sibling(), m_impl.get()))
         c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
     return out;
 }

@@ -296,6 +296,7 @@ private:
     bool ReadIntText(const char* name, int64_t& v);
     bool ReadUIntText(const char* name, uint64_t& v);
     int32_t DocumentElementCount();
+    std::string& ScratchText();
     std::unique_ptr<LookupCache> m_pLookup;
 };
 
