@@ -498,12 +498,18 @@ void HVPtrListCore::ExtendV(HVPtrListCore* other)
     }
     m_pNodeTail = other->m_pNodeTail;
     m_nCount += other->m_nCount;
-    // The other's blocks go in front of ours (they are newer); so do its free nodes.
-    if (CBlock* b = other->m_pBlocks) {
-        while (b->pNext)
-            b = b->pNext;
-        b->pNext = m_pBlocks;
+    // One block chain is walked to its end to join the two: the one of the
+    // list with fewer nodes (none when this list has no blocks).
+    if (!m_pBlocks) {
         m_pBlocks = other->m_pBlocks;
+    } else if (CBlock* b = other->m_pBlocks) {
+        bool walkOther = other->m_nCount <= m_nCount - other->m_nCount;
+        CBlock* first = walkOther ? other->m_pBlocks : m_pBlocks;
+        CBlock* second = walkOther ? m_pBlocks : other->m_pBlocks;
+        for (b = first; b->pNext;)
+            b = b->pNext;
+        b->pNext = second;
+        m_pBlocks = first;
     }
     if (CNode* f = other->m_pNodeFree) {
         while (f->pNext)

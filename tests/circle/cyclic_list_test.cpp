@@ -408,14 +408,25 @@ TEST(Splicing, ExtendKeepsPositionsAndTakesTheStorage)
     b.Add(&v[1], false);
     EXPECT_EQ(b.GetCount(), 1);
 
+    IntList small;
+    POSITION s0 = small.Add(&v[2], false);
+    small.Add(&v[3], false);
+    a.Extend(&small); // the smaller list joins the bigger one
+    EXPECT_EQ(a.GetTail(), &v[3]);
+    EXPECT_EQ(a.GetAt(s0), &v[2]);
+    a.RemoveAt(s0);
+    EXPECT_EQ(a.GetCount(), 70);
+    a.Add(&v[2], false);
+    a.Add(&v[2], false);
+
     IntList empty;
     empty.Extend(&a);
-    EXPECT_EQ(empty.GetCount(), 69);
+    EXPECT_EQ(empty.GetCount(), 72);
     empty.Extend(nullptr);
     empty.Extend(&empty);
     IntList none;
     empty.Extend(&none);
-    EXPECT_EQ(empty.GetCount(), 69);
+    EXPECT_EQ(empty.GetCount(), 72);
     expectConsistent(empty);
 }
 

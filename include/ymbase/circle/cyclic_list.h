@@ -127,7 +127,8 @@ public:
     // Forgets head, tail, count, free chain and blocks without releasing
     // anything: for a list whose storage was handed to another list.
     void SetEmpty();
-    // The oldest storage block of the node storage; null when there is none.
+    // The last block of the storage chain, the oldest one of the list's own
+    // storage (after Extend possibly one taken over); null when there is none.
     void* GetFirstBlock() const;
 
     // Removes the cyclic range; nothing when from is null.
@@ -153,21 +154,30 @@ protected:
         if (!pos)
             return nullptr;
         CNode* n = ToNode(pos);
-        pos = ToPos(n->pNext ? n->pNext : m_pNodeHead);
+        CNode* next = n->pNext;
+        if (!next) [[unlikely]]
+            next = m_pNodeHead;
+        pos = ToPos(next);
         return n->data;
     }
     // One step forward, the head after the tail; a null pos throws.
     void* NextCyclicStrictV(POSITION& pos) const
     {
         CNode* n = Need(pos);
-        pos = ToPos(n->pNext ? n->pNext : m_pNodeHead);
+        CNode* next = n->pNext;
+        if (!next) [[unlikely]]
+            next = m_pNodeHead;
+        pos = ToPos(next);
         return n->data;
     }
     // One step back, the tail before the head; a null pos throws.
     void* PrevCyclicV(POSITION& pos) const
     {
         CNode* n = Need(pos);
-        pos = ToPos(n->pPrev ? n->pPrev : m_pNodeTail);
+        CNode* prev = n->pPrev;
+        if (!prev) [[unlikely]]
+            prev = m_pNodeTail;
+        pos = ToPos(prev);
         return n->data;
     }
     void* NextCyclicV(POSITION& pos, bool forward) const { return forward ? NextCyclicV(pos) : PrevCyclicV(pos); }
@@ -275,15 +285,6 @@ public:
     T* GetEnd(bool tail) const { return Cast(GetEndV(tail)); }
     // The element at pos; a null pos throws.
     T* GetAt(POSITION pos) const { return Cast(CPtrList::GetAt(pos)); }
-    // The element at pos as a run-time-class object; a null pos throws.
-    virtual CObject* GetAtVirt(POSITION pos)
-    {
-        T* p = GetAt(pos);
-        if constexpr (std::is_base_of_v<CObject, T>)
-            return p;
-        else
-            return reinterpret_cast<CObject*>(p);
-    }
     // The element at index i, or null.
     T* GetAtIndex(INT_PTR i) const { return Cast(GetAtIndexV(i)); }
     // Index of the first element equal to p, or -1.
@@ -397,6 +398,16 @@ public:
     }
     // Destroys the element (nothing for null).
     virtual void DeleteElement(T* p) { delete p; }
+    // The element at pos as a run-time-class object (the pointer itself when
+    // T is not a CObject); a null pos throws.
+    virtual CObject* GetAtVirt(POSITION pos)
+    {
+        T* p = GetAt(pos);
+        if constexpr (std::is_base_of_v<CObject, T>)
+            return p;
+        else
+            return reinterpret_cast<CObject*>(p);
+    }
     // Destroys every non-null element with its (virtual) destructor, then
     // empties the list.
     void Clear()
