@@ -44,6 +44,8 @@ struct PCExBase::LookupCache {
     struct NameIndex {
         XmlNode next;                  // first child not scanned yet
         bool complete = false;         // every child scanned
+        XmlNode peeked;                // a child whose name hash is known ahead
+        uint32_t peekedHash = 0;
         std::vector<Slot> slots;       // a power of two, at most half used
         uint32_t used = 0;
         std::vector<Entry> elems;      // scanned element children, document order
@@ -111,10 +113,17 @@ struct PCExBase::LookupCache {
                 if (c.GetNodeType() != eXmlNodeElement)
                     continue;
                 std::string_view cname = c.GetNodeName();
-                uint32_t chash = Hash(cname);
+                uint32_t chash = c == peeked ? peekedHash : Hash(cname);
                 uint32_t h = Add(c.AsElement(), cname, chash);
                 if (head == kNone && chash == hash && hvNameEqual(cname, name))
                     head = h;
+            }
+            // Loads are mostly in document order: fetch the table slot of the
+            // next child's name ahead of the lookup that will want it.
+            if (next && next.GetNodeType() == eXmlNodeElement && next != peeked) {
+                peeked = next;
+                peekedHash = Hash(next.GetNodeName());
+                __builtin_prefetch(&slots[peekedHash & (slots.size() - 1)]);
             }
             return head;
         }

@@ -257,17 +257,12 @@ XmlNode XmlNode::AppendChild(const XmlNode& child) const
 {
     pugi::xml_node n = N(m_p);
     pugi::xml_node c = N(child.m_p);
-    if (!n || !c)
+    if (!m_p || !child.m_p)
         ThrowXml(kPointer, "AppendChild with an empty node");
-    if (child.m_doc != m_doc || c.type() == pugi::node_document || IsOrphanage(c, D(m_doc)))
+    if (child.m_doc != m_doc || IsOrphanage(c, D(m_doc)))
         ThrowXml(kInvalidArg, "AppendChild of a node of another document");
-    // Only a node with children can be an ancestor of another one.
-    if (m_p == child.m_p || c.first_child())
-        for (pugi::xml_node a = n; a; a = a.parent())
-            if (a == c)
-                ThrowXml(kInvalidArg, "AppendChild of a node to itself or its descendant");
-    if (n.type() != pugi::node_element && n.type() != pugi::node_document)
-        ThrowXml(kInvalidArg, "AppendChild to a node that holds no children");
+    // pugixml refuses the rest (the document node, an ancestor, a parent
+    // that holds no children); text directly under the document is refused here.
     if (n.type() == pugi::node_document && c.type() == pugi::node_pcdata)
         ThrowXml(kInvalidArg, "AppendChild of text to the document");
     pugi::xml_node moved = n.append_move(c);
