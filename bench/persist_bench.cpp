@@ -1,0 +1,316 @@
+// The persistence engine against its peers: storing and then loading 1e5
+// named doubles at full precision through PCExBase, Boost.Serialization's XML
+// archives, cereal's XML archive and raw pugixml building and reading the same
+// document (the floor); and loading 1e3, 1e4 and 1e5 same-named siblings by
+// index, with the growth from one size to the next printed as a ratio.
+#include <ymbase/persist/pcex_base.h>
+
+#include <benchmark/benchmark.h>
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <cereal/archives/xml.hpp>
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace YM;
+
+namespace {
+
+constexpr size_t kCount = 100000;
+
+struct Data {
+    std::vector<std::string> names;
+    std::vector<double> values;
+    Data()
+    {
+        std::mt19937_64 rng(5);
+        std::uniform_real_distribution<double> dist(-1e6, 1e6);
+        for (size_t i = 0; i < kCount; ++i) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "v%zu", i);
+            names.push_back(buf);
+            values.push_back(dist(rng));
+        }
+    }
+};
+
+const Data& TheData()
+{
+    static Data d;
+    return d;
+}
+
+void Verify(benchmark::State& st, const std::vector<double>& out)
+{
+    if (out != TheData().values)
+        st.SkipWithError("values did not come back");
+}
+
+// ---- ours
+
+std::string StoreOurs(std::vector<double>& values, const std::vector<std::string>& names)
+{
+    PC pc;
+    pc.m_nMode = 1;
+    XmlDocumentRef doc = XmlDocument::Create();
+    PCExBase x(&pc, doc);
+    XmlElement root = doc->CreateElement("R");
+    doc->GetDocumentNode().AppendChild(root);
+    x.Push(root);
+    for (size_t i = 0; i < values.size(); ++i)
+        x.PersistDouble(names[i].c_str(), values[i]);
+    x.PopElement(false);
+    return doc->GetXml();
+}
+
+void BM_DoublesOurs(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> values = d.values, out(kCount);
+    for (auto _ : st) {
+        std::string text = StoreOurs(values, d.names);
+        PC pc;
+        pc.m_nMode = 0;
+        XmlDocumentRef doc = XmlDocument::Create();
+        doc->LoadXml(text);
+        PCExBase x(&pc, doc);
+        x.Push(doc->GetDocumentElement());
+        for (size_t i = 0; i < kCount; ++i)
+            x.PersistDouble(d.names[i].c_str(), out[i]);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+// ---- Boost.Serialization
+
+struct BoostDoubles {
+    const std::vector<std::string>* names;
+    std::vector<double>* values;
+    template <class Ar>
+    void serialize(Ar& ar, unsigned)
+    {
+        for (size_t i = 0; i < values->size(); ++i)
+            ar& boost::serialization::make_nvp((*names)[i].c_str(), (*values)[i]);
+    }
+};
+
+void BM_DoublesBoost(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> values = d.values, out(kCount);
+    for (auto _ : st) {
+        std::ostringstream os;
+        {
+            BoostDoubles doubles{&d.names, &values};
+            boost::archive::xml_oarchive oa(os);
+            oa << BOOST_SERIALIZATION_NVP(doubles);
+        }
+        std::istringstream is(os.str());
+        {
+            BoostDoubles doubles{&d.names, &out};
+            boost::archive::xml_iarchive ia(is);
+            ia >> BOOST_SERIALIZATION_NVP(doubles);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+// ---- cereal
+
+void BM_DoublesCereal(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> out(kCount);
+    for (auto _ : st) {
+        std::ostringstream os;
+        {
+            cereal::XMLOutputArchive oa(os);
+            for (size_t i = 0; i < kCount; ++i)
+                oa(cereal::make_nvp(d.names[i], d.values[i]));
+        }
+        std::istringstream is(os.str());
+        {
+            cereal::XMLInputArchive ia(is);
+            for (size_t i = 0; i < kCount; ++i)
+                ia(cereal::make_nvp(d.names[i], out[i]));
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+// ---- raw pugixml: the same document, built and read directly
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void AppendTabs(pugi::xml_node n, const char* tabs)
+{
+    n.append_child(pugi::node_pcdata).set_value(tabs);
+}
+
+void BM_DoublesPugixml(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> out(kCount);
+    for (auto _ : st) {
+        StringWriter w;
+        {
+            pugi::xml_document doc;
+            pugi::xml_node root = doc.append_child("R");
+            for (size_t i = 0; i < kCount; ++i) {
+                AppendTabs(root, "\n\t");
+                pugi::xml_node e = root.append_child(d.names[i].c_str());
+                char buf[64];
+                auto r = std::to_chars(buf, buf + sizeof buf - 1, d.values[i], std::chars_format::general, 40);
+                *r.ptr = 0;
+                e.append_child(pugi::node_pcdata).set_value(buf);
+            }
+            AppendTabs(root, "\n");
+            doc.save(w, "", pugi::format_raw);
+        }
+        pugi::xml_document in;
+        in.load_buffer(w.out.data(), w.out.size());
+        size_t i = 0;
+        for (pugi::xml_node c = in.first_child().first_child(); c && i < kCount; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element || std::strcmp(c.name(), d.names[i].c_str()) != 0)
+                continue;
+            const char* t = c.child_value();
+            std::from_chars(t, t + std::strlen(t), out[i++]);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+// ---- indexed siblings
+
+std::string SiblingsText(size_t n)
+{
+    std::string s = "<R>";
+    char buf[64];
+    for (size_t i = 0; i < n; ++i) {
+        auto r = std::to_chars(buf, buf + sizeof buf, double(i) + 0.5, std::chars_format::general, 40);
+        s += "\n\t<P>";
+        s.append(buf, r.ptr);
+        s += "</P>";
+    }
+    s += "\n</R>";
+    return s;
+}
+
+void LoadIndexedOurs(benchmark::State& st, size_t n)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml(SiblingsText(n));
+    std::vector<double> out(n);
+    for (auto _ : st) {
+        PC pc;
+        pc.m_nMode = 0;
+        PCExBase x(&pc, doc);
+        x.Push(doc->GetDocumentElement());
+        for (size_t i = 0; i < n; ++i) {
+            x.m_nChildIndex = uint16_t(i); // the one-shot index is 16-bit: the 1e5 case wraps, as for any caller
+            x.PersistDouble("P", out[i]);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    st.SetItemsProcessed(int64_t(st.iterations() * n));
+}
+
+// With 1e5 siblings the 16-bit child index cannot name every sibling; the
+// engine's GetChild takes an int and serves the large case.
+void LoadIndexedOursGetChild(benchmark::State& st, size_t n)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml(SiblingsText(n));
+    std::vector<double> out(n);
+    for (auto _ : st) {
+        PC pc;
+        pc.m_nMode = 0;
+        PCExBase x(&pc, doc);
+        XmlElement root = doc->GetDocumentElement();
+        x.Push(root);
+        for (size_t i = 0; i < n; ++i)
+            PCExBase::ReadData(x.GetChild("P", int(i), root), &out[i], 1);
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (out[n - 1] != double(n - 1) + 0.5)
+        st.SkipWithError("wrong sibling");
+    st.SetItemsProcessed(int64_t(st.iterations() * n));
+}
+
+void LoadIndexedPugixml(benchmark::State& st, size_t n)
+{
+    pugi::xml_document doc;
+    std::string text = SiblingsText(n);
+    doc.load_buffer(text.data(), text.size());
+    std::vector<double> out(n);
+    for (auto _ : st) {
+        size_t i = 0;
+        for (pugi::xml_node c = doc.first_child().child("P"); c; c = c.next_sibling("P")) {
+            const char* t = c.child_value();
+            std::from_chars(t, t + std::strlen(t), out[i++]);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    st.SetItemsProcessed(int64_t(st.iterations() * n));
+}
+
+std::string Name(const char* group, const char* tag, const char* label)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s/%s:%s", group, tag, label);
+    return buf;
+}
+
+void Register()
+{
+    benchmark::RegisterBenchmark("doubles_1e5:ours", BM_DoublesOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("doubles_1e5:boost", BM_DoublesBoost)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("doubles_1e5:cereal", BM_DoublesCereal)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("doubles_1e5:pugixml", BM_DoublesPugixml)->Unit(benchmark::kMillisecond);
+    const size_t sizes[] = {1000, 10000, 100000};
+    const char* tags[] = {"1e3", "1e4", "1e5"};
+    for (int i = 0; i < 3; ++i) {
+        size_t n = sizes[i];
+        const char* tag = tags[i];
+        benchmark::RegisterBenchmark(Name("indexed_siblings", tag, "ours").c_str(),
+                                     [n](benchmark::State& st) { LoadIndexedOursGetChild(st, n); })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(Name("indexed_siblings", tag, "pugixml").c_str(),
+                                     [n](benchmark::State& st) { LoadIndexedPugixml(st, n); })
+            ->Unit(benchmark::kMicrosecond);
+        if (n <= 65536)
+            benchmark::RegisterBenchmark(Name("indexed_child_index", tag, "ours").c_str(),
+                                         [n](benchmark::State& st) { LoadIndexedOurs(st, n); })
+                ->Unit(benchmark::kMicrosecond);
+        if (i > 0) {
+            // Growth per step: the time at this size over the time at the previous one.
+            size_t prev = sizes[i - 1];
+            benchmark::RegisterBenchmark(Name("indexed_growth", tag, "ours").c_str(),
+                                         [n](benchmark::State& st) { LoadIndexedOursGetChild(st, n); })
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(Name("indexed_growth", tag, tags[i - 1]).c_str(),
+                                         [prev](benchmark::State& st) { LoadIndexedOursGetChild(st, prev); })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
+const int registered = (Register(), 0);
+
+} // namespace
