@@ -16,5 +16,6 @@ int main(int argc, char** argv)
     tour_sets(out);
     tour_arcsets(out);
     tour_persist(out);
+    tour_dictionary(out);
     return 0;
 }

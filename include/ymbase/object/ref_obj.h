@@ -35,9 +35,16 @@ public:
     virtual HRESULT QueryInterface(REFIID riid, void** ppv);
     // Count - 1. At 0 the object deletes itself unless it is by value; the
     // result is then 0 either way, otherwise the new count.
-    virtual ULONG Release();
+    virtual ULONG Release()
+    {
+        if (--m_nRefCount != 0)
+            return m_nRefCount;
+        if (!m_bRefByVal)
+            delete this;
+        return 0;
+    }
     // Count + 1; the new count.
-    virtual ULONG AddRef();
+    virtual ULONG AddRef() { return ++m_nRefCount; }
 
     // Count - 1 without any destruction (may wrap below 0); the new count.
     ULONG RemoveRef() noexcept { return --m_nRefCount; }

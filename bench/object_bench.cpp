@@ -1,0 +1,248 @@
+// Object model benchmarks: dictionary lookup by name against
+// std::unordered_map, AddRef/Release and QueryInterface through an interface
+// against a plain virtual call, and the UTF-8 <-> BSTR round trip against
+// iconv.
+#include <ymbase/object/dictionary.h>
+#include <ymbase/text/string_utils.h>
+
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+using namespace YM;
+
+namespace {
+
+// ---- Dictionary lookup by name -------------------------------------------------
+
+// Short names ("Param123", as parameter names usually are) fit the
+// standard string's inline buffer; long ones ("Param123_of_the_request",
+// 20 to 25 characters) live on the heap.
+std::vector<std::string> makeNames(size_t n, bool longNames)
+{
+    std::vector<std::string> names;
+    names.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        names.push_back("Param" + std::to_string(i * 7919 % 1000003) + (longNames ? "_of_the_request" : ""));
+    return names;
+}
+
+// Lookup order: a fixed shuffle of all names, so both sides miss the cache alike.
+std::vector<size_t> lookupOrder(size_t n)
+{
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::mt19937 rng(12345);
+    std::shuffle(order.begin(), order.end(), rng);
+    return order;
+}
+
+void DictLookupOurs(benchmark::State& state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    const auto names = makeNames(n, state.range(1) != 0);
+    const auto order = lookupOrder(n);
+    Dictionary d;
+    for (size_t i = 0; i < n; ++i)
+        d.SetInt(names[i].c_str(), static_cast<int>(i));
+    size_t k = 0;
+    for (auto _ : state) {
+        Dictionary::Item* item = d.FindItem(names[order[k]].c_str());
+        benchmark::DoNotOptimize(item);
+        if (++k == n)
+            k = 0;
+    }
+}
+
+void DictLookupStd(benchmark::State& state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    const auto names = makeNames(n, state.range(1) != 0);
+    const auto order = lookupOrder(n);
+    std::unordered_map<std::string, void*> m;
+    std::vector<int> values(n);
+    for (size_t i = 0; i < n; ++i)
+        m.emplace(names[i], &values[i]);
+    size_t k = 0;
+    for (auto _ : state) {
+        auto it = m.find(names[order[k]]);
+        benchmark::DoNotOptimize(it);
+        if (++k == n)
+            k = 0;
+    }
+}
+
+// ---- Counting and QueryInterface through an interface ---------------------------------
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual unsigned Touch() = 0;
+};
+// The peer: a real call through the vtable (never inlined into the loop).
+struct Plain : PlainBase {
+    [[gnu::noinline]] unsigned Touch() override { return ++m_n; }
+    unsigned m_n = 0;
+};
+struct OtherPlain : PlainBase {
+    [[gnu::noinline]] unsigned Touch() override { return m_n += 2; }
+    unsigned m_n = 0;
+};
+
+PlainBase* makePlain(Plain& a, OtherPlain& b)
+{
+    PlainBase* p = &b;
+    benchmark::DoNotOptimize(p);
+    return p == &b ? static_cast<PlainBase*>(&a) : p;
+}
+
+template <class T>
+T* opaque(T* p)
+{
+    benchmark::DoNotOptimize(p);
+    return p;
+}
+
+void AddRefReleaseOurs(benchmark::State& state)
+{
+    Dictionary d;
+    IDictionary_QN* qn = nullptr;
+    d.QueryInterface(IID_IDictionary_QN, reinterpret_cast<void**>(&qn));
+    qn = opaque(qn);
+    for (auto _ : state) {
+        qn->AddRef();
+        benchmark::DoNotOptimize(qn->Release());
+    }
+    qn->Release();
+}
+
+void AddRefReleaseVirtual(benchmark::State& state)
+{
+    Plain plain;
+    OtherPlain other;
+    PlainBase* p = opaque(makePlain(plain, other));
+    for (auto _ : state) {
+        p->Touch();
+        benchmark::DoNotOptimize(p->Touch());
+    }
+}
+
+void QueryInterfaceOurs(benchmark::State& state)
+{
+    Dictionary d;
+    IDictionary_QN* qn = nullptr;
+    d.QueryInterface(IID_IDictionary_QN, reinterpret_cast<void**>(&qn));
+    qn = opaque(qn);
+    for (auto _ : state) {
+        IDictionary_YM* ym = nullptr;
+        qn->QueryInterface(IID_IDictionary_YM, reinterpret_cast<void**>(&ym));
+        benchmark::DoNotOptimize(ym);
+        ym->Release();
+    }
+    qn->Release();
+}
+
+void QueryInterfaceVirtual(benchmark::State& state)
+{
+    Plain plain;
+    OtherPlain other;
+    PlainBase* p = opaque(makePlain(plain, other));
+    for (auto _ : state) {
+        p->Touch();
+        benchmark::DoNotOptimize(p->Touch());
+    }
+}
+
+// ---- UTF-8 <-> BSTR ------------------------------------------------------------
+
+const std::string& mixedText()
+{
+    static const std::string text = [] {
+        // ASCII, Latin-1 (2 bytes), CJK (3 bytes) and emoji (4 bytes: surrogate pairs).
+        const std::string pieces[] = {"Plain ASCII words and numbers 12345, ", "caf\xC3\xA9 na\xC3\xAFve ",
+                                      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ", "\xF0\x9F\x98\x80 ",
+                                      "Gr\xC3\xBC\xC3\x9F" "e ", "\xE2\x82\xAC 10 "};
+        std::string s;
+        std::mt19937 rng(7);
+        while (s.size() < (1u << 20))
+            s += pieces[rng() % std::size(pieces)];
+        s.resize(1u << 20);
+        // Cut back to a character boundary.
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80)
+            s.pop_back();
+        if (!s.empty() && static_cast<unsigned char>(s.back()) >= 0xC0)
+            s.pop_back();
+        return s;
+    }();
+    return text;
+}
+
+void Utf8BstrOurs(benchmark::State& state)
+{
+    const std::string& text = mixedText();
+    for (auto _ : state) {
+        BSTR b = HVString::StdStringToBSTR(text);
+        std::string back = HVString::BSTRToStdString(b);
+        benchmark::DoNotOptimize(back.data());
+        SysFreeString(b);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void Utf8BstrIconv(benchmark::State& state)
+{
+    const std::string& text = mixedText();
+    iconv_t toUtf16 = iconv_open("UTF-16LE", "UTF-8");
+    iconv_t toUtf8 = iconv_open("UTF-8", "UTF-16LE");
+    if (toUtf16 == reinterpret_cast<iconv_t>(-1) || toUtf8 == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv_open failed");
+        return;
+    }
+    for (auto _ : state) {
+        std::u16string wide(text.size(), u'\0');
+        char* in = const_cast<char*>(text.data());
+        size_t inLeft = text.size();
+        char* out = reinterpret_cast<char*>(wide.data());
+        size_t outLeft = wide.size() * 2;
+        iconv(toUtf16, &in, &inLeft, &out, &outLeft);
+        wide.resize(wide.size() - outLeft / 2);
+
+        std::string back(wide.size() * 3, '\0');
+        char* in2 = reinterpret_cast<char*>(wide.data());
+        size_t in2Left = wide.size() * 2;
+        char* out2 = back.data();
+        size_t out2Left = back.size();
+        iconv(toUtf8, &in2, &in2Left, &out2, &out2Left);
+        back.resize(back.size() - out2Left);
+        benchmark::DoNotOptimize(back.data());
+    }
+    iconv_close(toUtf16);
+    iconv_close(toUtf8);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+const bool registered = [] {
+    for (int64_t longNames : {0, 1}) {
+        for (int64_t n : {1000, 100000}) {
+            const std::string name = std::string(longNames ? "dict_lookup_long/" : "dict_lookup/") +
+                                     (n == 1000 ? "1e3" : "1e5");
+            benchmark::RegisterBenchmark((name + ":ours").c_str(), DictLookupOurs)->Args({n, longNames});
+            benchmark::RegisterBenchmark((name + ":std").c_str(), DictLookupStd)->Args({n, longNames});
+        }
+    }
+    benchmark::RegisterBenchmark("addref_release_pair:ours", AddRefReleaseOurs);
+    benchmark::RegisterBenchmark("addref_release_pair:virtual", AddRefReleaseVirtual);
+    benchmark::RegisterBenchmark("query_interface:ours", QueryInterfaceOurs);
+    benchmark::RegisterBenchmark("query_interface:virtual", QueryInterfaceVirtual);
+    benchmark::RegisterBenchmark("utf8_bstr_roundtrip/1MiB:ours", Utf8BstrOurs);
+    benchmark::RegisterBenchmark("utf8_bstr_roundtrip/1MiB:iconv", Utf8BstrIconv);
+    return true;
+}();
+
+} // namespace
