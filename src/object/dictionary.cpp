@@ -372,39 +372,43 @@ Dictionary::Item* Dictionary::FindOrCreate(const char* name, EDictionaryType_QN 
     return item.release();
 }
 
+template <class T>
+T* Dictionary::FindOrCreateTyped(const char* name, EDictionaryType_QN type)
+{
+    Item* item = FindOrCreate(name, type);
+    if (item == nullptr || item->m_eType != type)
+        return nullptr;
+    return dynamic_cast<T*>(item);
+}
+
 void Dictionary::SetInt(const char* name, int value)
 {
-    Item* item = FindOrCreate(name, eDictTypeInt);
-    if (item != nullptr && item->m_eType == eDictTypeInt)
-        static_cast<ItemBasic*>(item)->SetInt(value);
+    if (auto* b = FindOrCreateTyped<ItemBasic>(name, eDictTypeInt))
+        b->SetInt(value);
 }
 
 void Dictionary::SetDouble(const char* name, double value)
 {
-    Item* item = FindOrCreate(name, eDictTypeDouble);
-    if (item != nullptr && item->m_eType == eDictTypeDouble)
-        static_cast<ItemBasic*>(item)->SetDouble(value);
+    if (auto* b = FindOrCreateTyped<ItemBasic>(name, eDictTypeDouble))
+        b->SetDouble(value);
 }
 
 void Dictionary::SetBool(const char* name, bool value)
 {
-    Item* item = FindOrCreate(name, eDictTypeBool);
-    if (item != nullptr && item->m_eType == eDictTypeBool)
-        static_cast<ItemBasic*>(item)->SetBool(value);
+    if (auto* b = FindOrCreateTyped<ItemBasic>(name, eDictTypeBool))
+        b->SetBool(value);
 }
 
 void Dictionary::Set3State(const char* name, QN3State value)
 {
-    Item* item = FindOrCreate(name, eDictType3State);
-    if (item != nullptr && item->m_eType == eDictType3State)
-        static_cast<ItemBasic*>(item)->SetInt(static_cast<int>(value));
+    if (auto* b = FindOrCreateTyped<ItemBasic>(name, eDictType3State))
+        b->SetInt(static_cast<int>(value));
 }
 
 void Dictionary::SetString(const char* name, const std::string& value)
 {
-    Item* item = FindOrCreate(name, eDictTypeString);
-    if (item != nullptr && item->m_eType == eDictTypeString)
-        static_cast<ItemString*>(item)->m_strValue = value;
+    if (auto* s = FindOrCreateTyped<ItemString>(name, eDictTypeString))
+        s->m_strValue = value;
 }
 
 void Dictionary::SetString(const char* name, const char* value)
@@ -416,16 +420,14 @@ void Dictionary::SetString(const char* name, const char* value)
 
 void Dictionary::SetInterface(const char* name, IUnknown* value)
 {
-    Item* item = FindOrCreate(name, eDictTypeInterface);
-    if (item != nullptr && item->m_eType == eDictTypeInterface)
-        static_cast<ItemInterface*>(item)->m_pValue = value;
+    if (auto* i = FindOrCreateTyped<ItemInterface>(name, eDictTypeInterface))
+        i->m_pValue = value;
 }
 
 void Dictionary::SetPointer(const char* name, void* value)
 {
-    Item* item = FindOrCreate(name, eDictTypePointer);
-    if (item != nullptr && item->m_eType == eDictTypePointer)
-        static_cast<ItemBasic*>(item)->SetPointer(value);
+    if (auto* b = FindOrCreateTyped<ItemBasic>(name, eDictTypePointer))
+        b->SetPointer(value);
 }
 
 bool Dictionary::SetBool_(const char* name, bool value)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace YM;
@@ -238,6 +239,39 @@ TEST(DictionaryItems, AddItemAndCreateNewItem)
         EXPECT_EQ(dynamic_cast<Dictionary::ItemBasic*>(item) != nullptr, c.basic);
         delete item;
     }
+}
+
+TEST(DictionaryItems, ItemCopyAndClone)
+{
+    int x = 0;
+    Dictionary::ItemBasic ptr(eDictTypePointer);
+    ptr.SetPointer(&x);
+    ptr.m_strDescription = "p";
+    Dictionary::ItemBasic target(eDictTypeInt);
+    target.SetInt(3);
+    target.Copy(&ptr); // type and description, but a pointer value is not copied
+    EXPECT_EQ(target.m_eType, eDictTypePointer);
+    EXPECT_EQ(target.m_strDescription, "p");
+    EXPECT_EQ(target.GetInt(), 3);
+    Dictionary::ItemBasic dbl(eDictTypeDouble);
+    dbl.SetDouble(0.75);
+    target.Copy(&dbl);
+    EXPECT_EQ(target.GetDouble(), 0.75);
+    target.Copy(nullptr);
+    EXPECT_EQ(target.m_eType, eDictTypeDouble);
+
+    std::unique_ptr<Dictionary::Item> clone(ptr.Clone());
+    EXPECT_EQ(clone->m_eType, eDictTypePointer);
+    EXPECT_EQ(static_cast<Dictionary::ItemBasic*>(clone.get())->GetPointer(), &x);
+
+    // An item given another class's type through Copy is refused, not misread.
+    Dictionary d;
+    d.SetInt("n", 1);
+    Dictionary::ItemString str;
+    d.FindItem("n")->Copy(&str);
+    d.SetString("n", std::string("x"));
+    EXPECT_EQ(d.GetString("n"), "");
+    EXPECT_EQ(d.GetParamType("n"), eDictTypeString);
 }
 
 TEST(DictionaryItems, IntToType)

@@ -263,6 +263,9 @@ private:
     // The item of name, created with CreateNewItem(type) when missing; null
     // for a null name.
     Item* FindOrCreate(const char* name, EDictionaryType_QN type);
+    // As FindOrCreate; null unless the item has type and class T.
+    template <class T>
+    T* FindOrCreateTyped(const char* name, EDictionaryType_QN type);
     void Insert(const char* name, Item* item);
 
     CMapStringToPtr m_map;       // name -> Item*
