@@ -12,6 +12,21 @@ constexpr double kMinusPiPlusSeam = -3.14159265258979;
 
 inline bool Within(double x, double y, double tol) { return std::fabs(x - y) < tol; }
 
+// One pass of S1's normalisation, shortened for a value below a half turn
+// (no turns to count: r = (x / pi) pi, and pi for -pi); the ends handed to Set
+// are mostly such values. Two passes give the value of S1::Factorize.
+inline double NormalisePass(double x)
+{
+    const double q = x / kPi;
+    if (std::fabs(q) < 1.0) {
+        const double r = q * kPi;
+        return std::fabs(r + kPi) < kT ? kPi : r;
+    }
+    return S1::Normalise(x);
+}
+
+inline double Factorize(double x) { return NormalisePass(NormalisePass(x)); }
+
 // The location of x in the real interval [p, q] with the tolerance tol.
 RangeR1::ELocn Locate(double x, double p, double q, double tol)
 {
@@ -87,8 +102,8 @@ void RangeS1::Set(double a_, double b_)
         SetFull();
         return;
     }
-    const double fa = S1::Factorize(a_);
-    const double fb = S1::Factorize(b_);
+    const double fa = Factorize(a_);
+    const double fb = Factorize(b_);
     if (fb > kPiMinusTol && fa < kMinusPiPlusSeam) {
         SetFull();
         return;
