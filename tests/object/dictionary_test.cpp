@@ -402,7 +402,8 @@ TEST(DictionaryCopy, OntoItselfChangesNothing)
     d.SetInt("n", 3);
     d.Copy(d);
     EXPECT_EQ(d.GetInt("n"), 3);
-    d = d;
+    const Dictionary& same = d;
+    d = same;
     EXPECT_EQ(d.GetParamCount(), 1);
 }
 
