@@ -144,46 +144,6 @@ INT_PTR HVPtrListCore::GetItemCount(POSITION from, POSITION to) const
     return c;
 }
 
-void HVPtrListCore::MoveToHead(POSITION from, POSITION to)
-{
-    if (!from || m_nCount == 0 || ToNode(from) == m_pNodeHead)
-        return;
-    CNode* f = ToNode(from);
-    CNode* t = to ? ToNode(to) : m_pNodeTail;
-    CNode* prev = f->pPrev;
-    CNode* next = t->pNext;
-    prev->pNext = next;
-    if (next)
-        next->pPrev = prev;
-    else
-        m_pNodeTail = prev;
-    t->pNext = m_pNodeHead;
-    m_pNodeHead->pPrev = t;
-    f->pPrev = nullptr;
-    m_pNodeHead = f;
-}
-
-void HVPtrListCore::MoveToTail(POSITION from, POSITION to)
-{
-    if (m_nCount == 0)
-        return;
-    CNode* t = Need(to);
-    if (t == m_pNodeTail)
-        return;
-    CNode* f = from ? ToNode(from) : m_pNodeHead;
-    CNode* prev = f->pPrev;
-    CNode* next = t->pNext;
-    if (prev)
-        prev->pNext = next;
-    else
-        m_pNodeHead = next;
-    next->pPrev = prev;
-    m_pNodeTail->pNext = f;
-    f->pPrev = m_pNodeTail;
-    t->pNext = nullptr;
-    m_pNodeTail = t;
-}
-
 void HVPtrListCore::MakeHeadCyclic(POSITION pos)
 {
     if (!IsValidPosn(pos) || ToNode(pos) == m_pNodeHead)

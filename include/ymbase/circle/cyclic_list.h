@@ -114,11 +114,47 @@ public:
     // Relinks the run from..to (to null: the tail) to the front; nothing when
     // from is null or the head, or the list is empty. `to` must not lie before
     // `from`.
-    void MoveToHead(POSITION from, POSITION to = nullptr);
+    void MoveToHead(POSITION from, POSITION to = nullptr)
+    {
+        if (!from || m_nCount == 0 || ToNode(from) == m_pNodeHead)
+            return;
+        CNode* f = ToNode(from);
+        CNode* t = to ? ToNode(to) : m_pNodeTail;
+        CNode* prev = f->pPrev;
+        CNode* next = t->pNext;
+        prev->pNext = next;
+        if (next)
+            next->pPrev = prev;
+        else
+            m_pNodeTail = prev;
+        t->pNext = m_pNodeHead;
+        m_pNodeHead->pPrev = t;
+        f->pPrev = nullptr;
+        m_pNodeHead = f;
+    }
     // Relinks the run from (null: the head)..to to the end; nothing when the
     // list is empty or `to` is the tail; a null `to` throws. `to` must not lie
     // before `from`.
-    void MoveToTail(POSITION from, POSITION to);
+    void MoveToTail(POSITION from, POSITION to)
+    {
+        if (m_nCount == 0)
+            return;
+        CNode* t = Need(to);
+        if (t == m_pNodeTail)
+            return;
+        CNode* f = from ? ToNode(from) : m_pNodeHead;
+        CNode* prev = f->pPrev;
+        CNode* next = t->pNext;
+        if (prev)
+            prev->pNext = next;
+        else
+            m_pNodeHead = next;
+        next->pPrev = prev;
+        m_pNodeTail->pNext = f;
+        f->pPrev = m_pNodeTail;
+        t->pNext = nullptr;
+        m_pNodeTail = t;
+    }
     // If pos is a node of this list, the elements before it move to the tail
     // in order, so that it becomes the head (nodes are relinked).
     void MakeHeadCyclic(POSITION pos);
