@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using YM::RangeR1;
 using YM::RangeS1;
@@ -503,4 +504,18 @@ TEST(RangeS1, RangeLocation)
     EXPECT_EQ(s.GetRangeLocation(s), RangeR1::eRlSame);
     EXPECT_EQ(s.GetRangeLocation(RangeS1(3, 3.1)), RangeR1::eRlInsideAtStart);
     EXPECT_EQ(s.GetRangeLocation(RangeS1(2, -2)), RangeR1::eRlCovers);
+}
+
+TEST(RangeS1, SetNormalisesAsFactorize)
+{
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> wide(-20, 20);
+    const double specials[] = {0.0, -0.0, kPi, -kPi, kPi - 5e-11, -kPi + 5e-11, -kPi + 2e-10, 1e-300, kTwoPi, 3 * kPi};
+    for (int i = 0; i < 200000; ++i) {
+        const double x = i < 10 ? specials[i] : wide(gen);
+        RangeS1 r;
+        r.Set(x, 1.0);
+        ASSERT_EQ(r.state, RangeS1::eRegular);
+        ASSERT_EQ(r.a, YM::S1::Factorize(x)) << x;
+    }
 }
