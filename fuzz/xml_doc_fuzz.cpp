@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace YM;
@@ -101,6 +102,46 @@ void LoadLevel(PCExBase& x, int depth, std::vector<int*>& objects)
     }
 }
 
+// Stores the texts of the root's children into a new document through the
+// engine, saves and parses it, and expects every text back.
+void RoundTrip(PCExBase& loaded)
+{
+    std::vector<std::pair<std::string, std::string>> items;
+    XmlElement root = loaded.GetCurElem();
+    for (XmlNode c = root.GetFirstChild(); c && items.size() < 64; c = c.GetNextSibling())
+        if (c.GetNodeType() == eXmlNodeElement) {
+            std::string name(c.GetNodeName()), text;
+            loaded.PersistStringCore(name.c_str(), text);
+            items.emplace_back(name, text);
+        }
+    PC spc;
+    spc.m_nMode = 1;
+    XmlDocumentRef out = XmlDocument::Create();
+    {
+        PCExBase s(&spc, out);
+        XmlElement r = out->CreateElement("R");
+        out->GetDocumentNode().AppendChild(r);
+        s.Push(r);
+        for (auto& [name, text] : items)
+            s.PersistStringCore(name.c_str(), text);
+        s.PopElement(false);
+        Check(s.GetStackPosn() == 0 && s.m_nIndent == 0);
+    }
+    XmlDocumentRef back = XmlDocument::Create();
+    back->LoadXml(out->GetXml());
+    PC lpc;
+    lpc.m_nMode = 0;
+    PCExBase l(&lpc, back);
+    l.Push(back->GetDocumentElement());
+    for (auto& [name, text] : items) {
+        std::string got;
+        l.PersistStringCore(name.c_str(), got);
+        std::string expect;
+        loaded.PersistStringCore(name.c_str(), expect); // the first child of that name
+        Check(got == expect);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -119,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     x.Push(doc->GetDocumentElement());
     std::vector<int*> objects;
     LoadLevel(x, 0, objects);
+    RoundTrip(x);
     Check(x.GetStackPosn() == 1);
     Check(x.m_resources.GetSize() <= INT_PTR(size));
     for (int* o : objects)
