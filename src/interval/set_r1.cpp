@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <vector>
+#include <utility>
 
 namespace YM {
 
@@ -18,12 +18,6 @@ inline void Put(RangeR1& dst, const RangeR1& src)
     dst.b = src.b;
     dst.external = src.external;
 }
-
-struct Limits {
-    double a;
-    double b;
-    bool external;
-};
 
 } // namespace
 
@@ -227,64 +221,66 @@ void SetR1::Unite(const SetR1& other)
     }
     if (other.m_nSize == 0)
         return;
-    if (!IsStrictlyOrdered() || !other.IsStrictlyOrdered()) {
-        UniteEach(other);
-        return;
-    }
     // Sweep both sets in order of their starts (this set's element first on a
-    // tie). Each output element is a connected component of the union. The
+    // tie), checking on the way that both are in strict order; when they are
+    // not, the sweep is dropped for the element-by-element union.
+    // Each output element is a connected component of the union. The
     // element-by-element union keeps, for each component: the lowest start and
     // highest end, this set's value on a tie; the flag of its lowest element
     // among this set's elements and the elements of other that meet none of
     // this set's (those are inserted on their own before anything joins them).
+    // The result goes straight into new storage, which then replaces this
+    // set's.
     const RangeR1* s = m_pData;
     const RangeR1* o = other.m_pData;
     const INT_PTR n = m_nSize, m = other.m_nSize;
-    std::vector<Limits> out;
-    out.reserve(std::size_t(n + m));
-    INT_PTR i = 0, j = 0;
-    bool open = false;
-    bool flagTaken = false;
-    Limits cur{};
+    SetR1 res;
+    res.m_nGrowBy = m_nGrowBy;
+    res.SetSize(n + m);
+    RangeR1* out = res.m_pData;
+    INT_PTR i = 0, j = 0, k = -1;
+    bool ordered = true;
+    bool taken = false; // the flag of out[k] is final
     while (i < n || j < m) {
         const bool fromS = j >= m || (i < n && s[i].a <= o[j].a);
         const RangeR1& e = fromS ? s[i] : o[j];
-        // An element of other stands alone against this set when it meets
-        // neither the last element of this set taken nor the next one.
         bool candidate = true;
-        if (!fromS) {
+        if (fromS) {
+            ordered &= (e.a <= e.b) & (i == 0 || s[i - 1].b < e.a);
+        } else {
+            ordered &= (e.a <= e.b) & (j == 0 || o[j - 1].b < e.a);
+            // An element of other stands alone against this set when it
+            // meets neither the last element of this set taken nor the next.
             const bool meetsPrev = i > 0 && s[i - 1].b >= e.a;
             const bool meetsNext = i < n && s[i].a <= e.b;
             candidate = !meetsPrev && !meetsNext;
         }
-        if (open && e.a <= cur.b) {
+        if (k >= 0 && e.a <= out[k].b) {
+            RangeR1& cur = out[k];
             if (e.b > cur.b || (fromS && e.b == cur.b))
                 cur.b = e.b;
-            if (candidate && !flagTaken) {
+            if (candidate && !taken) {
                 cur.external = e.external;
-                flagTaken = true;
+                taken = true;
             }
         } else {
-            if (open)
-                out.push_back(cur);
-            cur = Limits{e.a, e.b, candidate && e.external};
-            flagTaken = candidate;
-            open = true;
+            RangeR1& cur = out[++k];
+            cur.a = e.a;
+            cur.b = e.b;
+            cur.external = candidate && e.external;
+            taken = candidate;
         }
         if (fromS)
             ++i;
         else
             ++j;
     }
-    if (open)
-        out.push_back(cur);
-    const INT_PTR k = INT_PTR(out.size());
-    SetSize(k);
-    for (INT_PTR q = 0; q < k; ++q) {
-        m_pData[q].a = out[std::size_t(q)].a;
-        m_pData[q].b = out[std::size_t(q)].b;
-        m_pData[q].external = out[std::size_t(q)].external;
+    if (!ordered) {
+        UniteEach(other);
+        return;
     }
+    res.SetSize(k + 1);
+    CArray<RangeR1>::operator=(std::move(res));
 }
 
 bool SetR1::IntersectEach(const RangeR1& arg)
