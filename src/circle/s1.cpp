@@ -8,7 +8,6 @@ namespace YM {
 
 namespace {
 
-constexpr double kPi = S1::kPi;
 constexpr double kTwoPi = S1::kTwoPi;
 constexpr double kT = S1::kTol;
 

@@ -120,8 +120,9 @@ public:
         // come down to the plain counter-clockwise walk from lo to hi; the
         // ends' tolerance, the seam and bad values take the full rules.
         constexpr double kFar = 1e-8;
+        const bool validEnds = InBounds(lo) && InBounds(hi);
         if ((x > -kPi + kFar) & (x < kPi - kFar) & (std::fabs(x - lo) > kFar) & (std::fabs(x - hi) > kFar) &
-            InBounds(lo) & InBounds(hi)) {
+            validEnds) {
             const double d = x - lo;
             const double len = hi - lo;
             return d + kTwoPi * static_cast<double>(d < 0) < len + kTwoPi * static_cast<double>(len < 0);
@@ -173,7 +174,7 @@ public:
     public:
         ArcTest(double s, double e, bool ccw)
             : m_lo(ccw ? s : e), m_hi(ccw ? e : s),
-              m_valid(InBounds(s) & InBounds(e)),
+              m_valid(InBounds(s) && InBounds(e)),
               m_cross((m_lo > 0) & (m_hi < 0)),
               m_plain(!m_cross & (m_lo <= m_hi)),
               m_loAtPi(std::fabs(m_lo - kPi) < kTol),
@@ -183,17 +184,21 @@ public:
         }
         bool operator()(double x) const
         {
-            const bool rCross = Widened(x, m_lo, kPi) | Widened(x, -kPi, m_hi);
+            const bool fromLoToPi = Widened(x, m_lo, kPi);
+            const bool fromMinusPiToHi = Widened(x, -kPi, m_hi);
             const bool rPlain = Widened(x, m_lo, m_hi);
+            const bool onComplement = Widened(x, m_hi, m_lo);
+            const bool rCross = fromLoToPi | fromMinusPiToHi;
             // lo > hi without the seam: the shared ends (seam equality
             // included), the arc starting on pi, or everything off the
             // complementary interval [hi, lo].
             const bool xSeam = std::fabs(std::fabs(x) - kPi) < kSeamTol;
             const bool atEnd = (std::fabs(x - m_lo) < kTol) | (std::fabs(x - m_hi) < kTol) |
                 (xSeam & (m_loSeam | m_hiSeam));
-            const bool rRest = atEnd | (m_loAtPi & Widened(x, -kPi, m_hi)) | (!m_loAtPi & !Widened(x, m_hi, m_lo));
+            const bool rRest = atEnd | (m_loAtPi & fromMinusPiToHi) | (!m_loAtPi & !onComplement);
             const bool rest = !m_cross & !m_plain;
-            return m_valid & InBounds(x) & ((m_cross & rCross) | (m_plain & rPlain) | (rest & rRest));
+            const bool xValid = InBounds(x);
+            return m_valid & xValid & ((m_cross & rCross) | (m_plain & rPlain) | (rest & rRest));
         }
 
     private:
