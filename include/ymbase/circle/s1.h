@@ -72,9 +72,10 @@ public:
     // Whether, walking counter-clockwise from this angle, b is reached no later
     // than c; an argument equal to this angle counts as a full turn away.
     bool IsCCWSequence(S1 b, S1 c) const;
-    // Inserts this angle into a list kept in counter-clockwise cyclic order
-    // (see the .cpp for the tie rules); false, list unchanged, when no place
-    // accepts it, which happens only for a list that is not in cyclic order.
+    // Inserts this angle into a list kept in counter-clockwise cyclic order:
+    // one between the tail and the head is appended at the tail, one equal to
+    // an existing angle goes just before it. False, list unchanged, when no
+    // place accepts it, which happens only for a list not in cyclic order.
     bool InsertSorted(std::list<S1>& list) const;
     // Whether the angle lies in [-(pi + 1e-10), pi + 1e-10].
     bool IsValid() const;
