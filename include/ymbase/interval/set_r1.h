@@ -5,8 +5,9 @@
 //
 // Invariant kept by Unite and expected by the searches: elem[i].b <
 // elem[i + 1].a and no element empty. A few operations (AddRange, SetRange,
-// Expand, ...) write what they are told; IsValid and IsValidEx report whether
-// the order holds. Element copies inside the set are exact (limits and flag).
+// Expand, ...) write what they are told; IsValid reports empty elements,
+// IsValidEx the order. Element copies inside the set are exact (limits and
+// flag), where the array's own assignment of RangeR1 keeps values within T.
 // An index outside 0 ... size - 1 throws `new CInvalidArgException` and leaves
 // the set unchanged.
 #include <ymbase/interval/range_r1.h>
@@ -16,7 +17,8 @@
 namespace YM {
 
 // The growable array of RangeR1 stores each element as a 32-byte record: 8
-// zero bytes, a, b, the external flag as one byte and 7 zero bytes.
+// zero bytes, a, b, the external flag as one byte and 7 zero bytes. This
+// declaration must be seen wherever CArray<RangeR1> is used.
 template <>
 YM_API void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n);
 
