@@ -248,3 +248,31 @@ TEST(ArrayGrowth, RelocatableElementsKeepValueAndVtable)
     EXPECT_EQ(a.GetCapacity(), 3100);
     EXPECT_EQ(a[2500].Twice(), 2 * 2499);
 }
+
+namespace {
+// An element whose assignment keeps its own value when the new one is close,
+// as tolerant value types do.
+struct Sticky {
+    double v = 0;
+    Sticky() = default;
+    explicit Sticky(double x) : v(x) {}
+    Sticky(const Sticky& o) noexcept : v(o.v) {}
+    Sticky& operator=(const Sticky& o)
+    {
+        if (!(o.v - v < 1 && v - o.v < 1))
+            v = o.v;
+        return *this;
+    }
+};
+} // namespace
+
+TEST(ArrayEdit, RemoveAtMovesElementsExactlyWhateverTheirAssignment)
+{
+    CArray<Sticky> a;
+    for (double x : {0.0, 0.5, 10.0})
+        a.Add(Sticky(x));
+    a.RemoveAt(0);
+    ASSERT_EQ(a.GetSize(), 2);
+    EXPECT_EQ(a[0].v, 0.5); // a shift by assignment would have kept 0.0
+    EXPECT_EQ(a[1].v, 10.0);
+}

@@ -52,7 +52,7 @@ public:
     RangeR1() : a(kUnset), b(-kUnset), external(false) {}
     // Stores a and b as given (no ordering), external clear.
     RangeR1(double a_, double b_) : a(a_), b(b_), external(false) {}
-    RangeR1(const RangeR1& r) : a(r.a), b(r.b), external(r.external) {}
+    RangeR1(const RangeR1& r) noexcept : a(r.a), b(r.b), external(r.external) {}
     // Copies a, b and external; false, no change, when the limits are within T
     // of r's and the flags are equal.
     bool operator=(const RangeR1& r);

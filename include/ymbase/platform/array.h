@@ -282,6 +282,14 @@ public:
         if constexpr (kTrivial) {
             std::memmove(static_cast<void*>(m_pData + i), m_pData + i + nCount,
                          sizeof(TYPE) * std::size_t(m_nSize - i - nCount));
+        } else if constexpr (std::is_nothrow_move_constructible_v<TYPE>) {
+            // Elements move by construction, not by assignment: an element
+            // type's assignment may keep a value it deems equal to its own.
+            for (INT_PTR k = i; k < m_nSize - nCount; ++k) {
+                m_pData[k].~TYPE();
+                ::new (static_cast<void*>(m_pData + k)) TYPE(std::move(m_pData[k + nCount]));
+            }
+            Destroy(m_pData + m_nSize - nCount, nCount);
         } else {
             std::move(m_pData + i + nCount, m_pData + m_nSize, m_pData + i);
             Destroy(m_pData + m_nSize - nCount, nCount);
