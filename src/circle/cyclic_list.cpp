@@ -168,17 +168,14 @@ void HVPtrListCore::SetEmpty()
 {
     m_pNodeHead = m_pNodeTail = nullptr;
     m_nCount = 0;
-    m_pNodeFree = nullptr;
-    m_pBlocks = nullptr;
+    m_pNodeFree = m_pNodeFreeLast = nullptr;
+    m_pBlocks = m_pBlockLast = nullptr;
 }
 
 void* HVPtrListCore::GetFirstBlock() const
 {
     // New blocks are chained in front: the oldest is the last of the chain.
-    CBlock* b = m_pBlocks;
-    while (b && b->pNext)
-        b = b->pNext;
-    return b;
+    return m_pBlocks ? m_pBlockLast : nullptr;
 }
 
 void HVPtrListCore::RemoveCyclic(POSITION from, POSITION to)
@@ -458,25 +455,7 @@ void HVPtrListCore::ExtendV(HVPtrListCore* other)
     }
     m_pNodeTail = other->m_pNodeTail;
     m_nCount += other->m_nCount;
-    // One block chain is walked to its end to join the two: the one of the
-    // list with fewer nodes (none when this list has no blocks).
-    if (!m_pBlocks) {
-        m_pBlocks = other->m_pBlocks;
-    } else if (CBlock* b = other->m_pBlocks) {
-        bool walkOther = other->m_nCount <= m_nCount - other->m_nCount;
-        CBlock* first = walkOther ? other->m_pBlocks : m_pBlocks;
-        CBlock* second = walkOther ? m_pBlocks : other->m_pBlocks;
-        for (b = first; b->pNext;)
-            b = b->pNext;
-        b->pNext = second;
-        m_pBlocks = first;
-    }
-    if (CNode* f = other->m_pNodeFree) {
-        while (f->pNext)
-            f = f->pNext;
-        f->pNext = m_pNodeFree;
-        m_pNodeFree = other->m_pNodeFree;
-    }
+    AdoptStorage(*other);
     other->SetEmpty();
 }
 
@@ -489,9 +468,9 @@ void HVPtrListCore::MoveAttributesV(HVPtrListCore& other)
     m_pNodeHead = other.m_pNodeHead;
     m_pNodeTail = other.m_pNodeTail;
     m_nCount = other.m_nCount;
-    m_pNodeFree = other.m_pNodeFree;
-    m_pBlocks = other.m_pBlocks;
     m_nBlockSize = other.m_nBlockSize;
+    m_pNodeFree = nullptr;
+    AdoptStorage(other);
     other.SetEmpty();
 }
 

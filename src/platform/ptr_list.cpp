@@ -26,14 +26,39 @@ void CPtrList::AllocBlock()
     auto* block = static_cast<CBlock*>(std::malloc(sizeof(CBlock) + n * sizeof(CNode)));
     if (!block)
         ThrowMemory();
+    if (!m_pBlocks)
+        m_pBlockLast = block;
     block->pNext = m_pBlocks;
     m_pBlocks = block;
     // Chain the nodes so that they are handed out in address order.
     CNode* nodes = reinterpret_cast<CNode*>(block + 1);
+    if (!m_pNodeFree)
+        m_pNodeFreeLast = &nodes[n - 1];
     for (std::size_t i = n; i-- > 0;) {
         nodes[i].pNext = m_pNodeFree;
         m_pNodeFree = &nodes[i];
     }
+}
+
+void CPtrList::AdoptStorage(CPtrList& other) noexcept
+{
+    if (&other == this)
+        return;
+    // Other's blocks go in front, so that this list's oldest block stays last.
+    if (other.m_pBlocks) {
+        other.m_pBlockLast->pNext = m_pBlocks;
+        if (!m_pBlocks)
+            m_pBlockLast = other.m_pBlockLast;
+        m_pBlocks = other.m_pBlocks;
+    }
+    if (other.m_pNodeFree) {
+        other.m_pNodeFreeLast->pNext = m_pNodeFree;
+        if (!m_pNodeFree)
+            m_pNodeFreeLast = other.m_pNodeFreeLast;
+        m_pNodeFree = other.m_pNodeFree;
+    }
+    other.m_pBlocks = other.m_pBlockLast = nullptr;
+    other.m_pNodeFree = other.m_pNodeFreeLast = nullptr;
 }
 
 void CPtrList::RemoveAll() noexcept
@@ -44,8 +69,8 @@ void CPtrList::RemoveAll() noexcept
         std::free(b);
         b = next;
     }
-    m_pBlocks = nullptr;
-    m_pNodeHead = m_pNodeTail = m_pNodeFree = nullptr;
+    m_pBlocks = m_pBlockLast = nullptr;
+    m_pNodeHead = m_pNodeTail = m_pNodeFree = m_pNodeFreeLast = nullptr;
     m_nCount = 0;
 }
 

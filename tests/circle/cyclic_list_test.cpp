@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+#include <utility>
 #include <vector>
 
 using namespace YM;
@@ -428,6 +430,77 @@ TEST(Splicing, ExtendKeepsPositionsAndTakesTheStorage)
     empty.Extend(&none);
     EXPECT_EQ(empty.GetCount(), 72);
     expectConsistent(empty);
+}
+
+// Random additions, removals, splices and hand-overs among four lists, checked
+// against a model: every kept position must still name its element, the free
+// nodes joined from other lists must keep serving, and ASan must see each
+// block freed exactly once when a list empties.
+TEST(Splicing, StorageJoinsSurviveRandomSplices)
+{
+    struct Kept {
+        std::vector<std::pair<POSITION, void*>> nodes; // list order
+    };
+    static int cells[64];
+    IntList lists[4];
+    Kept model[4];
+    std::mt19937 rng(5);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    for (int step = 0; step < 4000; ++step) {
+        int i = pick(4), j = pick(4);
+        IntList& l = lists[i];
+        auto& m = model[i].nodes;
+        switch (pick(7)) {
+        case 0:
+        case 1: {
+            int* v = &cells[pick(64)];
+            bool head = pick(2) == 0;
+            POSITION pos = l.Add(v, head);
+            if (head)
+                m.insert(m.begin(), {pos, v});
+            else
+                m.push_back({pos, v});
+            break;
+        }
+        case 2:
+        case 3:
+            if (!m.empty()) {
+                std::size_t k = std::size_t(pick(int(m.size())));
+                l.RemoveAt(m[k].first);
+                m.erase(m.begin() + std::ptrdiff_t(k));
+            }
+            break;
+        case 4:
+        case 5:
+            if (i != j) {
+                l.Extend(&lists[j]);
+                m.insert(m.end(), model[j].nodes.begin(), model[j].nodes.end());
+                model[j].nodes.clear();
+                EXPECT_EQ(lists[j].GetFirstBlock(), nullptr);
+            }
+            break;
+        default:
+            if (i != j && m.empty()) {
+                l.MoveAttributes(lists[j]);
+                m.swap(model[j].nodes);
+            }
+            break;
+        }
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(lists[k].GetCount(), INT_PTR(model[k].nodes.size()));
+            POSITION pos = lists[k].GetHeadPosition();
+            for (const auto& [kept, v] : model[k].nodes) {
+                ASSERT_EQ(pos, kept);
+                ASSERT_EQ(lists[k].GetNext(pos), v);
+            }
+            ASSERT_EQ(pos, nullptr);
+            if (model[k].nodes.empty()) {
+                ASSERT_EQ(lists[k].GetFirstBlock(), nullptr);
+            }
+        }
+    }
+    for (IntList& l : lists)
+        expectConsistent(l);
 }
 
 TEST(Splicing, MoveAttributesAndSetEmpty)

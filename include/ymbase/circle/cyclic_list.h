@@ -163,8 +163,8 @@ public:
     // Forgets head, tail, count, free chain and blocks without releasing
     // anything: for a list whose storage was handed to another list.
     void SetEmpty();
-    // The last block of the storage chain, the oldest one of the list's own
-    // storage (after Extend possibly one taken over); null when there is none.
+    // The oldest storage block of this list (blocks taken over by Extend count
+    // as newer; into an empty list, the other list's oldest); null when none.
     void* GetFirstBlock() const;
 
     // Removes the cyclic range; nothing when from is null.
@@ -182,6 +182,16 @@ public:
 protected:
     static CNode* Node(POSITION p) { return ToNode(p); }
 
+    // The end a cyclic step wraps to. The empty asm statement keeps the wrap a
+    // rarely taken branch: as a conditional move it would lengthen every
+    // step's chain of dependent loads.
+    static CNode* Wrapped(CNode* end) noexcept
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        asm volatile("");
+#endif
+        return end;
+    }
     // Walking: the element at pos, and pos moves one step.
     void* StepV(POSITION& pos, bool forward) const { return forward ? GetNext(pos) : GetPrev(pos); }
     // A null pos returns null; otherwise one step forward, the head after the tail.
@@ -192,7 +202,7 @@ protected:
         CNode* n = ToNode(pos);
         CNode* next = n->pNext;
         if (!next) [[unlikely]]
-            next = m_pNodeHead;
+            next = Wrapped(m_pNodeHead);
         pos = ToPos(next);
         return n->data;
     }
@@ -202,7 +212,7 @@ protected:
         CNode* n = Need(pos);
         CNode* next = n->pNext;
         if (!next) [[unlikely]]
-            next = m_pNodeHead;
+            next = Wrapped(m_pNodeHead);
         pos = ToPos(next);
         return n->data;
     }
@@ -212,7 +222,7 @@ protected:
         CNode* n = Need(pos);
         CNode* prev = n->pPrev;
         if (!prev) [[unlikely]]
-            prev = m_pNodeTail;
+            prev = Wrapped(m_pNodeTail);
         pos = ToPos(prev);
         return n->data;
     }

@@ -154,6 +154,8 @@ protected:
     // block is released.
     void FreeNode(CNode* n) noexcept
     {
+        if (!m_pNodeFree)
+            m_pNodeFreeLast = n;
         n->pNext = m_pNodeFree;
         m_pNodeFree = n;
         if (--m_nCount == 0)
@@ -172,6 +174,10 @@ protected:
             m_pNodeTail = n->pPrev;
     }
     void AllocBlock();
+    // Joins other's storage blocks and free nodes to this list's in constant
+    // time and clears other's storage fields (head, tail and count of either
+    // list are not touched). For lists that splice other lists' nodes.
+    void AdoptStorage(CPtrList& other) noexcept;
 
     CNode* m_pNodeHead = nullptr;
     CNode* m_pNodeTail = nullptr;
@@ -179,6 +185,11 @@ protected:
     CNode* m_pNodeFree = nullptr;
     CBlock* m_pBlocks = nullptr;
     INT_PTR m_nBlockSize;
+    // The last node of the free chain and the last (oldest) block of the block
+    // chain, so that two lists' storage joins in constant time; each is
+    // meaningful only while its chain is not empty.
+    CNode* m_pNodeFreeLast = nullptr;
+    CBlock* m_pBlockLast = nullptr;
 };
 
 } // namespace YM
