@@ -1,5 +1,7 @@
 #include <ymbase/circle/set_s1.h>
 
+#include <ymbase/platform/exception.h>
+
 #include <cmath>
 #include <vector>
 
@@ -20,6 +22,8 @@ SetS1::~SetS1() = default;
 
 POSITION SetS1::InsertSorted(RangeS1* r)
 {
+    if (!r)
+        ThrowInvalidArg("null arc");
     if (GetCount() < 2)
         return AddTail(r);
     const S1 start(r->a);
@@ -141,10 +145,8 @@ void SetS1::RemoveSingletons(double tol)
     for (POSITION pos = GetHeadPosition(); pos;) {
         POSITION here = pos;
         RangeS1* t = GetNext(pos);
-        if (t->GetLength() < tol) {
+        if (t->GetLength() < tol)
             RemoveAt(here);
-            delete t;
-        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <ymbase/circle/set_s1.h>
 
+#include <ymbase/platform/exception.h>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -71,6 +73,21 @@ TEST_F(OwnedSet, InsertSortedPlacesArcsInCounterClockwiseOrder)
     // Starting exactly at an arc's end: no gap accepts it, so the tail.
     add(2, 2.2);
     EXPECT_EQ(set.GetTail()->a, 2);
+
+    // A null arc is refused whatever the size of the set (it was dereferenced).
+    for (int keep : {5, 1, 0}) {
+        while (set.GetCount() > keep)
+            delete static_cast<RangeS1*>(set.RemoveHead());
+        bool thrown = false;
+        try {
+            set.InsertSorted(nullptr);
+        } catch (CInvalidArgException* e) {
+            thrown = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown) << keep;
+        EXPECT_EQ(set.GetCount(), keep);
+    }
 }
 
 TEST_F(OwnedSet, ArcAcrossTheSeamGoesBetweenItsNeighbours)
@@ -183,11 +200,17 @@ TEST_F(OwnedSet, FullSetAndRemovingShortArcs)
     EXPECT_EQ(set.GetHead()->b, kPi);
     EXPECT_TRUE(set.IsValidEx());
 
-    set.AddTail(new RangeS1(1, 1));
-    set.AddTail(new RangeS1(2, 2 + 5e-10));
-    set.RemoveSingletons(1e-9); // destroys the point arcs, keeps the full one
-    ASSERT_EQ(set.GetCount(), 1);
+    // Short arcs leave the list but are not destroyed: the caller owns them.
+    RangeS1 point(1, 1), shortArc(2, 2 + 5e-10), kept(2.5, 2.5 + 2e-9);
+    set.AddTail(&point);
+    set.AddTail(&shortArc);
+    set.AddTail(&kept);
+    set.RemoveSingletons(1e-9); // keeps the full arc and the arc of 2e-9
+    ASSERT_EQ(set.GetCount(), 2);
     EXPECT_TRUE(set.IsFull());
+    EXPECT_EQ(set.GetTail(), &kept);
+    EXPECT_EQ(point.a, 1.0);
+    set.Remove(&kept);
 
     set.Subtract(RangeS1(-0.5, 0.5)); // full minus an arc: its complement
     expectEnds({{0.5, -0.5}});

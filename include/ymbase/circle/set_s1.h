@@ -7,9 +7,9 @@
 // operations do not enforce this: IsValidEx and IsSorted test it.
 //
 // Ownership: Subtract and SetFull destroy the arcs they drop and allocate the
-// arcs they create, and RemoveSingletons destroys the arcs it removes. The
-// destructor releases the list nodes only: the owner empties the set first
-// with Clear or DeleteAll.
+// arcs they create; every other operation (RemoveSingletons included) only
+// links and unlinks nodes. The destructor releases the list nodes only: the
+// owner empties the set first with Clear or DeleteAll.
 #include <ymbase/circle/cyclic_list.h>
 #include <ymbase/circle/range_s1.h>
 #include <ymbase/platform/export.h>
@@ -28,7 +28,7 @@ public:
     // before the first arc c, trying the gaps (tail, head), (head, second), ...,
     // whose gap from the previous arc's end reaches r's start no later than
     // c's start; at the tail with fewer than two arcs or when no gap accepts
-    // it. The new position.
+    // it. The new position. A null r throws `new CInvalidArgException`.
     POSITION InsertSorted(RangeS1* r);
     // Not empty and the head arc is full.
     bool IsFull() const;
@@ -48,7 +48,8 @@ public:
     // IsValidEx, and the arcs follow each other counter-clockwise (a point
     // arc is judged by its neighbours; the arc after the tail is the head).
     bool IsSorted() const;
-    // Removes and destroys every arc whose GetLength is below tol (radians).
+    // Removes from the list every arc whose GetLength is below tol (radians);
+    // the arcs are not destroyed (their owner keeps them).
     void RemoveSingletons(double tol);
     // Always 0; writes nothing.
     int GetNearestRanges(POSITION* = nullptr) const { return 0; }
