@@ -349,8 +349,10 @@ HVBlob HVBlob::GetOuterBlob() const
     if (!data || size < 4)
         return HVBlob();
     const uint32_t len = readU32(data);
-    if (uint64_t(size) <= 4 + uint64_t(len))
+    if (uint64_t(size) < 4 + uint64_t(len))
         return HVBlob();
+    // With no outer bytes the result is a size-0 view at the end, not the
+    // empty blob of a malformed form.
     return HVBlob(size - 4 - len, data + 4 + len);
 }
 

@@ -290,7 +290,19 @@ void BlobCached::Copy(const HVBlob& b)
 
 uint32_t BlobCached::Read(CFile& file)
 {
-    const uint32_t n = HVBlob::Read(file);
+    uint32_t n = 0;
+    try {
+        n = HVBlob::Read(file);
+    } catch (...) {
+        // A failed read may leave a part-filled buffer; while the bytes live in
+        // the file it must not pass for loaded bytes (whose size would count).
+        if (caching && !inMemory) {
+            delete[] data;
+            data = nullptr;
+            size = 0;
+        }
+        throw;
+    }
     inMemory = true;
     UpdateCachingFlag();
     Cache();

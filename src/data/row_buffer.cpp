@@ -153,9 +153,7 @@ unsigned char* BufferBase::AddNewRow()
 
 void BufferBase::RemoveRow(uint32_t i)
 {
-    if (i >= count)
-        ThrowInvalidArg("BufferBase::RemoveRow: row index out of range");
-    if (!data)
+    if (!data || i >= count)
         return;
     std::memmove(data + bytesOf(rowSize, i), data + bytesOf(rowSize, i + 1),
                  static_cast<size_t>(bytesOf(rowSize, count - i - 1)));
@@ -164,9 +162,7 @@ void BufferBase::RemoveRow(uint32_t i)
 
 void BufferBase::CopyRow(uint32_t to, uint32_t from)
 {
-    if (to >= count || from >= count)
-        ThrowInvalidArg("BufferBase::CopyRow: row index out of range");
-    if (!data || to == from)
+    if (!data || to >= count || from >= count || to == from)
         return;
     std::memcpy(data + bytesOf(rowSize, to), data + bytesOf(rowSize, from), rowSize);
 }
@@ -346,7 +342,12 @@ void BufferEx::Allocate(uint32_t n)
     const unsigned char rs = GetRowSize();
     if (!data || rs == 0)
         return;
-    data->SetRowSize(rs);
+    if (rs != data->rowSize) {
+        // Allocate copies old rows at the new width: count only the new-width
+        // rows that the bytes in use fill entirely, so that no read passes them.
+        data->count = static_cast<uint32_t>(bytesOf(data->rowSize, data->count) / rs);
+        data->SetRowSize(rs);
+    }
     data->Allocate(n);
 }
 

@@ -203,23 +203,26 @@ TEST(BlobLayouts, NestedForm)
 }
 
 // Lengths that point past the end, including ones whose 4 + L wraps in 32
-// bits, give empty blobs and never a view beyond the bytes.
+// bits, give empty blobs and never a view beyond the bytes. A well-formed
+// nest without outer bytes gives a size-0 outer view at the end, which a
+// caller can tell from the empty blob of a malformed one.
 TEST(BlobLayouts, NestedReadsStayInsideTheBlob)
 {
     struct Case {
         std::vector<unsigned char> bytes;
         uint32_t inner, outer;
+        bool outerAtEnd; // a size-0 outer view at the end rather than no buffer
     };
     const Case cases[] = {
-        {{}, 0, 0},
-        {{1, 0, 0}, 0, 0},
-        {{0, 0, 0, 0}, 0, 0},
-        {{0, 0, 0, 0, 7, 8}, 0, 2},
-        {{2, 0, 0, 0, 1, 2}, 2, 0},
-        {{3, 0, 0, 0, 1, 2}, 0, 0},
-        {{0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}, 0, 0},
-        {{0xFC, 0xFF, 0xFF, 0xFF, 1, 2, 3}, 0, 0},
-        {{0xFD, 0xFF, 0xFF, 0xFF, 1, 2, 3}, 0, 0},
+        {{}, 0, 0, false},
+        {{1, 0, 0}, 0, 0, false},
+        {{0, 0, 0, 0}, 0, 0, true},
+        {{0, 0, 0, 0, 7, 8}, 0, 2, false},
+        {{2, 0, 0, 0, 1, 2}, 2, 0, true},
+        {{3, 0, 0, 0, 1, 2}, 0, 0, false},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}, 0, 0, false},
+        {{0xFC, 0xFF, 0xFF, 0xFF, 1, 2, 3}, 0, 0, false},
+        {{0xFD, 0xFF, 0xFF, 0xFF, 1, 2, 3}, 0, 0, false},
     };
     for (const Case& k : cases) {
         HVBlob b = Bytes(k.bytes);
@@ -233,7 +236,7 @@ TEST(BlobLayouts, NestedReadsStayInsideTheBlob)
         if (out.size)
             EXPECT_TRUE(b.In(out.data) && b.In(out.data + out.size - 1));
         else
-            EXPECT_EQ(out.data, nullptr);
+            EXPECT_EQ(out.data, k.outerAtEnd ? b.GetEnd() : nullptr) << k.bytes.size();
         b.Delete();
     }
 }

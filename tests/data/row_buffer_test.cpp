@@ -115,14 +115,32 @@ TEST(RowBuffer, RemoveAndCopyRows)
     EXPECT_EQ(Names(t), (std::vector<std::string>{"cc", "cc"}));
 }
 
-// A bad row index throws the invalid-argument exception and changes nothing.
-TEST(RowBuffer, BadRowIndexThrowsAndChangesNothing)
+// A row index at or past the count is no error: nothing changes and nothing
+// is thrown, with or without a buffer.
+TEST(RowBuffer, BadRowIndexChangesNothing)
 {
     BufferBase t = Rows({"aa", "bb"});
-    EXPECT_TRUE(ThrowsPtr<CInvalidArgException>([&] { t.RemoveRow(2); }));
-    EXPECT_TRUE(ThrowsPtr<CInvalidArgException>([&] { t.CopyRow(0, 2); }));
-    EXPECT_TRUE(ThrowsPtr<CInvalidArgException>([&] { t.CopyRow(5, 0); }));
+    BufferBase bare(2);
+    bare.count = 3; // rows counted but no buffer
+    struct Case {
+        BufferBase* table;
+        int op; // 0 RemoveRow(a), 1 CopyRow(a, b)
+        uint32_t a, b;
+    };
+    const Case cases[] = {
+        {&t, 0, 2, 0}, {&t, 0, 0xFFFFFFFFu, 0}, {&t, 1, 0, 2}, {&t, 1, 5, 0},
+        {&bare, 0, 0, 0}, {&bare, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ThrowsPtr<CInvalidArgException>([&] {
+            if (c.op == 0)
+                c.table->RemoveRow(c.a);
+            else
+                c.table->CopyRow(c.a, c.b);
+        })) << c.op << " " << c.a << " " << c.b;
+    }
     EXPECT_EQ(Names(t), (std::vector<std::string>{"aa", "bb"}));
+    EXPECT_EQ(bare.GetCount(), 3u);
     EXPECT_EQ(t.GetRow(2), nullptr);
     EXPECT_FALSE(t.IsInRange(2));
 }
@@ -234,4 +252,36 @@ TEST(RowBufferFields, LayoutSizesTheTable)
     wrap.SetFieldDefinition(0, 200, "", "a");
     wrap.SetFieldDefinition(1, 100, "", "b");
     EXPECT_EQ(wrap.GetRowSize(), 44); // 300 modulo 256
+}
+
+// A layout of another width over a table that holds rows: the new buffer
+// keeps the old bytes as far as they fill whole new rows and reads nothing
+// beyond them.
+TEST(RowBufferFields, NewWidthOverFilledTable)
+{
+    struct Case {
+        std::vector<std::string> rows; // 2-byte rows
+        unsigned char width;
+        uint32_t n;
+        std::string kept; // the leading bytes of the new buffer
+    };
+    const Case cases[] = {
+        {{"aa", "bb", "cc"}, 8, 3, std::string(8, '\0')}, // 6 bytes fill no 8-byte row
+        {{"aa", "bb", "cc", "dd"}, 4, 3, std::string("aabbccdd") + std::string(4, '\0')},
+        {{"aa", "bb", "cc", "dd", "ee"}, 4, 1, "aabb"},
+        {{"aa", "bb"}, 1, 2, "aa"},
+    };
+    for (const Case& c : cases) {
+        BufferBase table = Rows(c.rows);
+        BufferEx layout;
+        layout.SetFieldCount(1);
+        layout.SetFieldDefinition(0, c.width, "", "f");
+        layout.AttachData(&table);
+        layout.Allocate(c.n);
+        EXPECT_EQ(table.GetRowSize(), c.width);
+        EXPECT_EQ(table.GetCount(), c.n);
+        EXPECT_EQ(table.reserve, 0u);
+        ASSERT_NE(table.GetData(), nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(table.GetData()), c.kept.size()), c.kept) << int(c.width);
+    }
 }

@@ -138,8 +138,9 @@ public:
     // Shares the inner bytes of the nested form; empty without a buffer, for
     // fewer than 4 bytes, L = 0, or fewer than 4 + L bytes.
     HVBlob GetInnerBlob() const;
-    // Shares the outer bytes (offset 4 + L to the end); empty without a
-    // buffer, for fewer than 4 bytes, fewer than 4 + L bytes, or no outer bytes.
+    // Shares the outer bytes (offset 4 + L to the end; size 0 at the end when
+    // the blob holds exactly 4 + L bytes); empty (no buffer) without a buffer,
+    // for fewer than 4 bytes, or fewer than 4 + L bytes.
     HVBlob GetOuterBlob() const;
 
     // ---- access and search; p is inside when data <= p < data + size ----

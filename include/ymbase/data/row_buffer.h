@@ -5,8 +5,8 @@
 // Invariants of BufferBase: row i lives at data + rowSize * i for i < count;
 // reserve is 0 when the buffer holds exactly count rows, else the buffer's
 // capacity in bytes (grown by doubling, AllocateEx). Sizes beyond memory throw
-// `new CMemoryException`; a bad row index given to an operation that changes
-// the table throws `new CInvalidArgException` and changes nothing.
+// `new CMemoryException`; a row index at or past the count changes nothing
+// (GetRow gives null, RemoveRow and CopyRow do nothing).
 #include <ymbase/platform/export.h>
 
 #include <cstdint>
@@ -66,10 +66,9 @@ public:
     // AllocateEx(count + 1); the new last row, or null when there is no buffer.
     unsigned char* AddNewRow();
     // Moves the rows after i down by one and decrements the count (the buffer
-    // and reserve stay). Throws CInvalidArgException for i >= count.
+    // and reserve stay). Nothing without a buffer or for i >= count.
     void RemoveRow(uint32_t i);
-    // Copies row `from` over row `to`. Throws CInvalidArgException when either
-    // index is >= count.
+    // Copies row `from` over row `to`; nothing when either index is >= count.
     void CopyRow(uint32_t to, uint32_t from);
 
     // Replaces this buffer by a new one holding src's rows from `first` to its
@@ -134,7 +133,8 @@ public:
     // (hvNameEqual); -1 when there is none or name is null.
     int FindField(const char* name) const;
     // With a table attached and a non-zero row size: sets the table's row size
-    // to it and calls the table's Allocate(n).
+    // to it and calls the table's Allocate(n). When the width changes, the old
+    // bytes in use are kept as far as they fill whole rows of the new width.
     void Allocate(uint32_t n);
 };
 
