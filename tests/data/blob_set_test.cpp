@@ -281,6 +281,32 @@ TEST(BlobCached, UpdateCachingFlagKeepsTheOnlyCopy)
     src.Delete();
 }
 
+// A read that fails half-way (here: a folder, whose length is known but
+// whose bytes cannot be read) must not leave a buffer that the caching rule
+// takes for the loaded bytes, or the rule would delete the only copy.
+TEST(BlobCached, FailedReadKeepsTheCacheFile)
+{
+    const auto bytes = Pattern(20000);
+    HVBlob src(bytes.data(), 20000, false);
+    BlobCached c;
+    c.Copy(src);
+    const std::string file = c.cacheFile;
+    ASSERT_FALSE(c.inMemory);
+    CFile folder;
+    ASSERT_TRUE(folder.Open(ymtest::ScratchTmpDir::Dir().c_str(), CFile::modeRead));
+    if (folder.GetLength() == 0)
+        GTEST_SKIP() << "a folder of length 0 reads without failing";
+    EXPECT_TRUE(ThrowsPtr<CFileException>([&] { c.Read(folder); }));
+    c.UpdateCachingFlag();
+    EXPECT_TRUE(c.caching);
+    EXPECT_EQ(c.cacheFile, file);
+    EXPECT_EQ(c.GetSize(), 20000u);
+    std::vector<unsigned char> out(20000);
+    c.CopyDataTo(out.data());
+    EXPECT_EQ(out, bytes);
+    src.Delete();
+}
+
 TEST(BlobCached, ShrinkingBelowTheThresholdBringsTheBytesBack)
 {
     const auto big = Pattern(15000, 3), small = Pattern(100, 5);
