@@ -46,24 +46,9 @@ RangeR1::ELocn Locate(double x, double p, double q, double tol)
 inline double MiddleCCW(double s, double e)
 {
     if (S1::ArcTest(s, e, true)(kPi) && std::fabs(e - kPi) > kT)
-        return S1::Factorize((s + e + kTwoPi) / 2);
+        return Factorize((s + e + kTwoPi) / 2);
     return (s + e) / 2;
 }
-
-// The same point as a probe for the set operations, which only ask whether
-// it lies on another arc: for valid ends the sum over the seam lies in
-// (0, 2pi + 1e-10], so one subtraction normalises it (to the last bit or so
-// of Factorize, far below the tolerance of the membership test).
-inline double ProbeCCW(double s, double e)
-{
-    const bool seam = S1::ArcTest(s, e, true)(kPi) & (std::fabs(e - kPi) > kT);
-    const double m = (s + e + kTwoPi) / 2;
-    const double w = m - kTwoPi;
-    const double over = m > kPi ? (w < -kPi + kT ? kPi : w) : m;
-    return seam ? over : (s + e) / 2;
-}
-
-inline double GapProbe(double a, double b, bool ccw) { return ccw ? ProbeCCW(b, a) : ProbeCCW(a, b); }
 
 // The middle of the gap that a regular arc (a, b) walked counter-clockwise
 // when ccw, else clockwise, leaves on the circle.
@@ -77,7 +62,7 @@ inline bool InsideRegular(double ta, double tb, bool tccw, double ra, double rb,
 {
     if (!S1::InRange(ta, ra, rb, rccw) || !S1::InRange(tb, ra, rb, rccw))
         return false;
-    return !S1::InRange(GapProbe(ra, rb, rccw), ta, tb, tccw);
+    return !S1::InRange(GapMiddle(ra, rb, rccw), ta, tb, tccw);
 }
 
 // The same points as r, walked in the other direction.
@@ -259,7 +244,7 @@ int RangeS1::Intersect(RangeS1& r)
     const bool e = S1::InRange(qb, a, b, ccw);
     if (s && e) {
         // r wraps round through this arc's gap: two pieces.
-        if (S1::InRange(GapProbe(a, b, ccw), qa, qb, ccw)) {
+        if (S1::InRange(GapMiddle(a, b, ccw), qa, qb, ccw)) {
             const double ta = a;
             const double tb = b;
             Set(ta, qb);
@@ -316,9 +301,9 @@ int RangeS1::Subtract(RangeS1& r, bool* startChanged)
         }
         if (q.IsInsideOf(*this)) {
             if (Within(a, q.a, kT)) {
+                // Ends shared within the tolerance: emptied, the start not moved.
                 if (Within(b, q.b, kT)) {
                     state = eEmpty;
-                    moved = true;
                     return 0;
                 }
                 a = q.b;

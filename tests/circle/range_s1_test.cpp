@@ -285,6 +285,12 @@ TEST(RangeS1, ContainmentTable)
         {Arc(1, -1, true), RangeS1(-1, 1), true, true},
         {Arc(-0.5, 0.5, true), Arc(-1, 1, true), false, false},
         {Arc(-1, 1, true), Arc(-0.5, 0.5, true), true, true},
+        // r clockwise through 0: an arc through pi is not inside it.
+        {RangeS1(0.5, -0.5), Arc(1, -1, true), false, false},
+        {RangeS1(-0.5, 0.5), Arc(1, -1, true), true, true},
+        // r misses only the 2e-10 from pi to -pi + 2e-10: the middle of that
+        // gap normalises to pi, which is off this arc.
+        {RangeS1(-3.14159265338979, -1), Arc(kPi, -3.14159265338979, true), true, true},
     };
     for (const InsideCase& c : cases) {
         SCOPED_TRACE(Show(c.t) + " in " + Show(c.r));
@@ -374,6 +380,13 @@ TEST(RangeS1, SubtractTable)
         {Arc(0, 2, true), Arc(-3, 3, true), 2, Arc(0, -3, true), Arc(3, 2, true), false},
         {Arc(0, 2, true), RangeS1(-1, 1), 1, Arc(-1, 2, true), RangeS1(-1, 1), true},
         {Full(), Arc(1, 2, true), 1, RangeS1(1, 2), Arc(1, 2, true), true},
+        // Inside an arc that misses only 2e-10 across the seam: nothing is left.
+        {RangeS1(-3.14159265338979, -1), Arc(kPi, -3.14159265338979, true), 0, Empty(-3.14159265338979, -1),
+         Arc(kPi, -3.14159265338979, true), true},
+        // r inside this arc with both ends shared within 1e-10 (this arc runs
+        // all round but 6e-11): emptied, and the start did not move.
+        {RangeS1(2.5, 2.5 - 6e-11), RangeS1(2.5 + 7e-11, 2.5 - 1.3e-10), 0, Empty(2.5, 2.5 - 6e-11),
+         RangeS1(2.5 + 7e-11, 2.5 - 1.3e-10), false},
     };
     for (const SubtractCase& c : cases) {
         SCOPED_TRACE(Show(c.t) + " minus " + Show(c.r));
