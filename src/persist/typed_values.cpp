@@ -93,10 +93,21 @@ bool ReadFloatValue(const char* p, float& v, const char** end)
     return hvReadFloat(p, v, end);
 }
 
+// The first child element of node named name, by the library's name comparison.
+XmlElement FirstChildNamed(const XmlNode& node, const char* name)
+{
+    if (!name)
+        return {};
+    for (XmlNode c = node.GetFirstChild(); c; c = c.GetNextSibling())
+        if (c.GetNodeType() == eXmlNodeElement && hvNameEqual(c.GetNodeName(), name))
+            return c.AsElement();
+    return {};
+}
+
 // The integer at the start of the text of node's first child named name.
 bool ChildInt(const XmlNode& node, const char* name, int64_t& v)
 {
-    XmlElement e = node.SelectFirstChildElement(name);
+    XmlElement e = FirstChildNamed(node, name);
     if (!e)
         return false;
     return hvReadInt64(e.GetText().c_str(), v);
@@ -104,7 +115,7 @@ bool ChildInt(const XmlNode& node, const char* name, int64_t& v)
 
 bool ChildUInt(const XmlNode& node, const char* name, uint64_t& v)
 {
-    XmlElement e = node.SelectFirstChildElement(name);
+    XmlElement e = FirstChildNamed(node, name);
     if (!e)
         return false;
     return hvReadUInt64(e.GetText().c_str(), v);

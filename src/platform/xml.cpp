@@ -5,7 +5,6 @@
 #include <ymbase/platform/com.h>
 #include <ymbase/platform/exception.h>
 #include <ymbase/platform/xml.h>
-#include <ymbase/text/name_compare.h>
 
 #include <pugixml.hpp>
 
@@ -278,7 +277,7 @@ XmlElement XmlNode::SelectFirstChildElement(const char* name) const noexcept
         return {};
     for (XmlNode c = GetFirstChild(); c; c = c.GetNextSibling()) {
         pugi::xml_node cn = N(c.m_p);
-        if (cn.type() == pugi::node_element && hvNameEqual(cn.name(), name))
+        if (cn.type() == pugi::node_element && std::strcmp(cn.name(), name) == 0)
             return XmlElement(c.m_p, m_doc);
     }
     return {};

@@ -78,8 +78,8 @@ public:
     // E_INVALIDARG when child belongs to another document, is this node or
     // one of its ancestors, or cannot have this parent.
     XmlNode AppendChild(const XmlNode& child) const;
-    // The first child element whose name equals name (hvNameEqual; the name is
-    // matched as it stands, not as a path); empty when there is none.
+    // The first child element whose name equals name byte for byte (the
+    // name is matched as it stands, not as a path); empty when there is none.
     XmlElement SelectFirstChildElement(const char* name) const noexcept;
     // This node as an element; empty when it is not one.
     XmlElement AsElement() const noexcept;
