@@ -165,7 +165,7 @@ bool RangeMulti::Intersect(const Range& r)
 
 void RangeMulti::Intersect(const RangeMulti& other)
 {
-    if (other.m_nCount == 0) {
+    if (other.IsEmpty()) {
         m_nCount = 0;
         return;
     }

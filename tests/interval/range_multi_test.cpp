@@ -118,6 +118,11 @@ TEST(RangeMultiIntersect, Pairwise)
     EXPECT_TRUE(n[3].RangeR1::IsEmpty());
     n.Intersect(RangeMulti());
     EXPECT_EQ(n.GetCount(), 0);
+    // Another multi-range holding only empty ranges is empty as well: no
+    // element is left, rather than one empty element per pair.
+    RangeMulti p = Make({{0, 2}, {3, 5}});
+    p.Intersect(Make({{5, 4}, {9, 8}}));
+    EXPECT_EQ(p.GetCount(), 0);
 }
 
 TEST(RangeMultiIntersect, TwoArcs)
@@ -196,6 +201,11 @@ TEST(RangeMultiEdit, BadIndexesThrowAndChangeNothing)
     EXPECT_TRUE(ThrowsInvalidArg([&] { m.SetAtGrow(-1, Range(0, 1)); }));
     EXPECT_EQ(Of(m), before);
     EXPECT_TRUE(ThrowsInvalidArg([] { RangeMulti().GetLast(); }));
+    // Removing no element reaches no index: nothing happens, whatever i is.
+    for (const auto& [i, k] : {std::pair<YM::INT_PTR, YM::INT_PTR>{0, 0}, {5, 0}, {-1, -1}, {1, -3}}) {
+        EXPECT_FALSE(ThrowsInvalidArg([&] { m.RemoveAt(i, k); })) << i << " " << k;
+        EXPECT_EQ(Of(m), before) << i << " " << k;
+    }
 }
 
 TEST(RangeMultiState, FullEmptyValid)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -214,6 +215,20 @@ SetR1 AnySet(std::mt19937& g, int count)
     return s;
 }
 
+// Appended in order of their ends only: overlaps, nesting and elements
+// reversed within T, but ends that never decrease.
+SetR1 EndsSortedSet(std::mt19937& g, int count)
+{
+    std::vector<RangeR1> items;
+    for (int k = 0; k < count; ++k)
+        items.push_back(Interval(g, true));
+    std::stable_sort(items.begin(), items.end(), [](const RangeR1& p, const RangeR1& q) { return p.b < q.b; });
+    SetR1 s;
+    for (const RangeR1& r : items)
+        s.Add(r);
+    return s;
+}
+
 } // namespace
 
 TEST(SetR1Differential, UniteOfTwoSets)
@@ -241,7 +256,8 @@ TEST(SetR1Differential, UniteOfOneIntervalByBisection)
 {
     for (unsigned seed = 1; seed <= 3000; ++seed) {
         std::mt19937 g(seed);
-        const SetR1 s = OrderedSet(g, int(g() % 16));
+        // The contract covers every set whose ends do not decrease.
+        const SetR1 s = seed % 3 == 0 ? EndsSortedSet(g, int(g() % 12)) : OrderedSet(g, int(g() % 16));
         for (int k = 0; k < 4; ++k) {
             const RangeR1 r = Interval(g, true);
             SetR1 fast(s), plain(s);

@@ -187,13 +187,14 @@ public:
         Assign(m_pData[i], copy);
         ++m_nCount;
     }
-    // Removes k >= 0 elements from i; i + k must not pass the count.
+    // Removes k elements from i; i + k must not pass the count. Nothing at
+    // all when k <= 0.
     void RemoveAt(INT_PTR i, INT_PTR k = 1)
     {
-        if (k < 0 || i < 0 || i > m_nCount - k)
-            ThrowInvalidArg("CAISimpArr::RemoveAt: index outside the array");
-        if (k == 0)
+        if (k <= 0)
             return;
+        if (i < 0 || i > m_nCount - k)
+            ThrowInvalidArg("CAISimpArr::RemoveAt: index outside the array");
         for (INT_PTR q = i; q + k < m_nCount; ++q)
             Put(m_pData[q], m_pData[q + k]);
         m_nCount -= k;
@@ -404,8 +405,8 @@ public:
     // stay as elements. True when at least one is not empty.
     bool Intersect(const Range& r);
     // The intersections of each element of this with each of other's, in that
-    // order (n x other's count elements, empty ones kept); other empty: this
-    // becomes empty.
+    // order (n x other's count elements, empty ones kept). When other IsEmpty
+    // (no element, or only empty ones) this becomes empty: count 0.
     void Intersect(const RangeMulti& other);
     // This becomes the angle ranges that both arcs cover (0, 1 or 2 elements;
     // of two, the one holding t's stored start first).

@@ -61,13 +61,10 @@ public:
     void SetRange2(int i, double a, double b, const RangeR1* clip = nullptr);
 
     // Inserts r, merging it with every element it meets (limits compared
-    // without tolerance: touching merges, any gap keeps apart). An empty r
-    // (a > b + T) is ignored. Like the searches, it assumes the set in order:
-    // the place is found by bisection over the ends b and the shift is one
-    // block move. Where the ends do not decrease (every set whose elements have
-    // a <= b, b < next a: all sets grown by Unite from such intervals) the
-    // result is that of UniteLinear; on a set out of order it may differ. A
-    // reversed r (a > b within T) or a NaN limit takes UniteLinear.
+    // without tolerance: touching merges, any gap keeps apart); an empty r
+    // (a > b + T) is ignored. The place is found by bisection over the ends b,
+    // the shift is one block move.
+    // Identical to UniteLinear where the ends b do not decrease (every set kept by Unite); elsewhere the place may differ.
     void Unite(const RangeR1& r);
     // Unite with each of other's elements in order. When both sets are in
     // strict order (each a <= b, each b < next a) the result, identical to the
