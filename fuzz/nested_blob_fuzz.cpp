@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t len)
     if (len > (1u << 20))
         return 0;
     auto* copy = new unsigned char[len ? len : 1];
-    std::memcpy(copy, bytes, len);
+    if (len)
+        std::memcpy(copy, bytes, len);
     const YM::HVBlob whole(static_cast<uint32_t>(len), copy);
     walk(whole, 0);
 
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t len)
     swapped.SwapEndianBytes();
     swapped.SwapEndianBytes();
     check(swapped.IsSameData(whole));
-    swapped.Delete();
+    swapped.DeleteData(); // a deep copy of no bytes still has a buffer, at size 0
 
     delete[] copy;
     return 0;

@@ -146,8 +146,10 @@ void HVBlob::SetSize(uint32_t n)
 
 void HVBlob::Delete()
 {
-    // A buffer kept at size 0 (Copy of an empty blob) is released too.
-    delete[] data;
+    // A size-0 blob may be a view at the end or inside someone else's bytes
+    // (GetOuterBlob, Copy(p) of a zero prefix): its pointer is only forgotten.
+    if (size != 0)
+        delete[] data;
     data = nullptr;
     size = 0;
 }

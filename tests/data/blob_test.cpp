@@ -149,7 +149,7 @@ TEST(BlobCopy, DeepCopiesAndEmptySources)
     made.Copy2(HVBlob());
     EXPECT_NE(made.data, nullptr);
     EXPECT_EQ(made.size, 0u);
-    made.Delete(); // the zero-size buffer is released too
+    made.DeleteData(); // Delete would only forget a buffer at size 0
     EXPECT_EQ(made.data, nullptr);
 
     HVBlob part(static_cast<uint32_t>(2));
@@ -163,7 +163,7 @@ TEST(BlobCopy, DeepCopiesAndEmptySources)
     src.CopyDataTo(out);
     EXPECT_EQ(out[2], 3);
     src.CopyDataTo(nullptr);
-    dst.Delete();
+    dst.DeleteData(); // the buffer kept at size 0
     part.Delete();
     src.Delete();
 }
@@ -239,6 +239,27 @@ TEST(BlobLayouts, NestedReadsStayInsideTheBlob)
             EXPECT_EQ(out.data, k.outerAtEnd ? b.GetEnd() : nullptr) << k.bytes.size();
         b.Delete();
     }
+}
+
+// Delete releases only a buffer that holds bytes: a size-0 blob may be a
+// view into someone else's bytes, and releasing it would free memory that
+// was never allocated as a buffer.
+TEST(BlobBuffer, DeleteForgetsSizeZeroViews)
+{
+    // A zero length prefix, then a nest of three inner bytes and no outer ones.
+    auto* area = new unsigned char[12]{0, 0, 0, 0, 3, 0, 0, 0, 1, 2, 3, 9};
+    const HVBlob nest(7u, area + 4);
+    HVBlob views[] = {HVBlob(), nest.GetOuterBlob(), HVBlob(0u, area + 5)};
+    views[0].Copy(area); // size 0 at area + 4
+    EXPECT_EQ(views[1].data, area + 11);
+    for (HVBlob& v : views) {
+        EXPECT_EQ(v.size, 0u);
+        v.Delete();
+        EXPECT_EQ(v.data, nullptr);
+        EXPECT_EQ(v.size, 0u);
+    }
+    EXPECT_EQ(area[8], 1); // still ours, still intact
+    delete[] area;
 }
 
 TEST(BlobCombine, AppendAndSum)
@@ -331,7 +352,7 @@ TEST(BlobText, SetStringToBinaryAndHexText)
     EXPECT_FALSE(b.StringToBinary(nullptr));
     EXPECT_TRUE(b.StringToBinary(""));
     EXPECT_EQ(b.size, 0u);
-    b.Delete();
+    b.DeleteData(); // the buffer kept at size 0
 
     // Bad text leaves the blob empty, whether the buffer was new or kept.
     HVBlob grow;

@@ -90,7 +90,8 @@ public:
     // Releases and allocates n bytes when n > size or there is no buffer;
     // size = n. Contents are not preserved when a new buffer is made.
     void SetSize(uint32_t n);
-    // Releases the buffer; size 0, no buffer.
+    // Releases the buffer when size != 0 (a size-0 blob's pointer is only
+    // forgotten; DeleteData releases it); then size 0, no buffer.
     void Delete();
     // Releases the buffer; the size is left as it was.
     void DeleteData();
