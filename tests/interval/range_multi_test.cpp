@@ -202,9 +202,9 @@ TEST(RangeMultiEdit, BadIndexesThrowAndChangeNothing)
     EXPECT_EQ(Of(m), before);
     EXPECT_TRUE(ThrowsInvalidArg([] { RangeMulti().GetLast(); }));
     // Removing no element reaches no index: nothing happens, whatever i is.
-    for (const auto& [i, k] : {std::pair<YM::INT_PTR, YM::INT_PTR>{0, 0}, {5, 0}, {-1, -1}, {1, -3}}) {
-        EXPECT_FALSE(ThrowsInvalidArg([&] { m.RemoveAt(i, k); })) << i << " " << k;
-        EXPECT_EQ(Of(m), before) << i << " " << k;
+    for (const auto& c : {std::pair<YM::INT_PTR, YM::INT_PTR>{0, 0}, {5, 0}, {-1, -1}, {1, -3}}) {
+        EXPECT_FALSE(ThrowsInvalidArg([&] { m.RemoveAt(c.first, c.second); })) << c.first << " " << c.second;
+        EXPECT_EQ(Of(m), before) << c.first << " " << c.second;
     }
 }
 
