@@ -128,7 +128,7 @@ BlobSetPtr BlobSet::GetHead() const
 
 bool BlobSet::GetNextBlob(BlobSetPtr& c) const
 {
-    if (c.index < 0 || c.index + INT_PTR(1) >= GetSize()) {
+    if (c.index < -1 || c.index + INT_PTR(1) >= GetSize()) {
         c = BlobSetPtr(nullptr, -1);
         return false;
     }

@@ -111,6 +111,25 @@ TEST_F(ThreeFive, CursorWalksAcrossBoundaries)
     EXPECT_FALSE(set.GetNextBlob(n));
     EXPECT_EQ(n.pointer, nullptr);
     EXPECT_EQ(n.index, -1);
+
+    // Index -1 stands before the first element: a walk can begin there.
+    struct Case {
+        int index;
+        bool moved;
+        unsigned char* pointer;
+        int after;
+    };
+    const Case cases[] = {{-1, true, bytes, 0}, {0, true, bytes + 3, 1}, {1, false, nullptr, -1},
+                          {2, false, nullptr, -1}, {-2, false, nullptr, -1}};
+    for (const Case& k : cases) {
+        BlobSetPtr c(nullptr, k.index);
+        EXPECT_EQ(set.GetNextBlob(c), k.moved) << k.index;
+        EXPECT_EQ(c.pointer, k.pointer) << k.index;
+        EXPECT_EQ(c.index, k.after) << k.index;
+    }
+    BlobSetPtr start(nullptr, -1);
+    EXPECT_FALSE(BlobSet().GetNextBlob(start));
+    EXPECT_EQ(start.index, -1);
 }
 
 TEST_F(ThreeFive, BadCursorsAndEmptySetsThrow)

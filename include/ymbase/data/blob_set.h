@@ -65,8 +65,9 @@ public:
     // A cursor at the first byte of element 0; throws CInvalidArgException
     // for an empty set.
     BlobSetPtr GetHead() const;
-    // Moves c to the first byte of the next element (true); past the last
-    // element c becomes (null, -1) and false.
+    // Moves c to the first byte of the next element (true); a cursor of index
+    // -1 (before the first, or run off the end) moves to element 0. From the
+    // last element (or a later or lower index) c becomes (null, -1) and false.
     bool GetNextBlob(BlobSetPtr& c) const;
     // Moves c forward by n bytes across element boundaries (reaching the end
     // of an element lands on the next one's first byte). Past the end: false,
