@@ -182,9 +182,13 @@ void HVBlob::Copy(const HVBlob& b)
         return;
     }
     if (n > size || !data) {
+        // Filled before the old buffer goes: b may be a view of it.
+        unsigned char* p = newBytes(n);
+        b.CopyDataTo(p);
         delete[] data;
-        data = nullptr;
-        data = newBytes(n);
+        data = p;
+        size = n;
+        return;
     }
     size = n;
     b.CopyDataTo(data);

@@ -168,6 +168,25 @@ TEST(BlobCopy, DeepCopiesAndEmptySources)
     src.Delete();
 }
 
+// A deep copy that must grow takes the bytes before it releases its buffer,
+// so a source that shares that buffer still delivers them.
+TEST(BlobCopy, GrowingFromAViewOfItsOwnBuffer)
+{
+    HVBlob a = Bytes({1, 2, 3, 4, 5});
+    const HVBlob whole = a; // shares the five bytes
+    a.SetSize(2);           // keeps the buffer
+    a.Copy(whole);
+    EXPECT_EQ(Of(a), (std::vector<unsigned char>{1, 2, 3, 4, 5}));
+    EXPECT_NE(a.data, whole.data);
+    HVBlob b = Bytes({7, 8, 9});
+    const HVBlob view(2u, b.data + 1);
+    b.SetSize(1);
+    b.Copy2(view);
+    EXPECT_EQ(Of(b), (std::vector<unsigned char>{8, 9}));
+    a.Delete();
+    b.Delete();
+}
+
 TEST(BlobLayouts, LengthPrefixedForm)
 {
     HVBlob b = Bytes({1, 2, 3});
