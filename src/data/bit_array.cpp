@@ -150,8 +150,18 @@ void HVBitArray::Copy(const HVBitArray& other)
 {
     if (!other.data || other.GetByteCount() == 0 || &other == this)
         return;
-    SetSize(other.bitCount);
-    std::memmove(data, other.data, static_cast<size_t>(GetByteCount()));
+    const int n = other.GetByteCount();
+    if (n > GetByteCount() || !data) {
+        // Filled before the old bytes go: other may be a view of them.
+        auto* p = new unsigned char[static_cast<size_t>(n)];
+        std::memcpy(p, other.data, static_cast<size_t>(n));
+        delete[] data;
+        data = p;
+        bitCount = other.bitCount;
+        return;
+    }
+    bitCount = other.bitCount;
+    std::memmove(data, other.data, static_cast<size_t>(n));
 }
 
 void HVBitArray::Copy(const unsigned char* p)

@@ -119,6 +119,22 @@ TEST(BitArray, CopiesAreDeep)
     delete[] fromBytes.data;
 }
 
+// A copy that must grow takes the bytes before it releases its own, so a
+// source that views them still delivers them.
+TEST(BitArray, GrowingCopyFromAViewOfItsOwnBytes)
+{
+    HVBitArray a;
+    a.SetSize(16);
+    a.data[0] = 0x12;
+    a.data[1] = 0x34;
+    a.SetSize(8); // keeps the two bytes
+    const HVBitArray view(a.data, 16);
+    a.Copy(view);
+    EXPECT_EQ(a.bitCount, 16);
+    EXPECT_EQ(a.GetHexString(), "1234");
+    delete[] a.data;
+}
+
 TEST(BitArray, ViewOfAWord)
 {
     uint32_t v = 0;
