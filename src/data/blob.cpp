@@ -667,6 +667,15 @@ HVBitArray HVBlob::GetBits() const
 void HVBlob::Copy(const HVBitArray& bits)
 {
     const uint32_t n = static_cast<uint32_t>(bits.GetByteCount());
+    if ((n > size || !data) && n && bits.data) {
+        // Filled before the old buffer goes: bits may view it.
+        unsigned char* p = newBytes(n);
+        std::memcpy(p, bits.data, n);
+        delete[] data;
+        data = p;
+        size = n;
+        return;
+    }
     SetSize(n);
     if (n && bits.data)
         std::memmove(data, bits.data, n);

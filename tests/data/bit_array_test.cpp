@@ -189,5 +189,14 @@ TEST(BitArray, BlobBitViews)
     EXPECT_NE(copy.data, b);
     EXPECT_EQ(copy.data[2], 3);
     copy.Delete();
+
+    // Growing from a view of its own buffer reads the bytes before releasing it.
+    HVBlob own(static_cast<uint32_t>(3));
+    own.data[2] = 0x5A;
+    own.SetSize(1);
+    own.Copy(HVBitArray(own.data, 24));
+    ASSERT_EQ(own.size, 3u);
+    EXPECT_EQ(own.data[2], 0x5A);
+    own.Delete();
     blob.Delete();
 }
