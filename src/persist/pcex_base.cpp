@@ -482,11 +482,10 @@ XmlElement PCExBase::PersistElement(const char* name, bool find, bool resource)
         m_nCurResource = -1;
         std::string text;
         int64_t id = 0;
-        if (e.GetAttribute("i", text) && !text.empty() && hvReadInt64(text.c_str(), id)) {
-            int32_t v = static_cast<int32_t>(id);
-            if (v >= 0 && v < DocumentElementCount())
-                m_nCurResource = v;
-        }
+        // The id is bounded as read, before any narrowing: 2^32 + 3 is no id 3.
+        if (e.GetAttribute("i", text) && !text.empty() && hvReadInt64(text.c_str(), id) && id >= 0 &&
+            id < DocumentElementCount())
+            m_nCurResource = static_cast<int32_t>(id);
     }
     return e;
 }
@@ -645,9 +644,8 @@ void PCExBase::UpdateResourceId(bool reference)
     int64_t id = 0;
     if (!cur.GetAttribute(reference ? "r" : "i", text) || text.empty() || !hvReadInt64(text.c_str(), id))
         return;
-    int32_t v = static_cast<int32_t>(id);
-    if (v >= 0 && v < DocumentElementCount())
-        m_nCurResource = v;
+    if (id >= 0 && id < DocumentElementCount())
+        m_nCurResource = static_cast<int32_t>(id);
 }
 
 void* PCExBase::GetCurrentResource(bool reference)

@@ -219,12 +219,20 @@ TEST(PCExBaseResources, IdsReferencesAndResolution)
 
 TEST(PCExBaseResources, UnregisteredAndOutOfRangeIdsCountAsNone)
 {
-    Loading l("<R><Ref r=\"5\"/><Big i=\"2000000000\"/><Neg i=\"-3\"/><Txt i=\"x\"/><Ok i=\"3\"/></R>");
+    // Ids 2^32 + 3 and 2^32 do not wrap onto ids inside the bound.
+    Loading l("<R><Ref r=\"5\"/><Big i=\"2000000000\"/><Neg i=\"-3\"/><Txt i=\"x\"/><Wrap i=\"4294967299\"/>"
+              "<WrapRef r=\"4294967296\"/><Ok i=\"3\"/></R>");
     l.x.m_nCurResource = 7;
     EXPECT_EQ(l.x.ReadReferenceElement("Ref"), nullptr);
     EXPECT_EQ(l.x.m_nCurResource, 7); // kept
     EXPECT_EQ(l.x.ReadReferenceElement(nullptr), nullptr);
-    for (const char* name : {"Big", "Neg", "Txt"}) {
+    l.x.m_nCurResource = 7;
+    EXPECT_EQ(l.x.ReadReferenceElement("WrapRef"), nullptr);
+    ASSERT_TRUE(l.x.PersistElement("WrapRef", true));
+    l.x.UpdateResourceId(true);
+    EXPECT_EQ(l.x.m_nCurResource, -1);
+    l.x.PopElement(false);
+    for (const char* name : {"Big", "Neg", "Txt", "Wrap"}) {
         ASSERT_TRUE(l.x.PersistElement(name, true, true)) << name;
         EXPECT_EQ(l.x.m_nCurResource, -1) << name;
         RefObj o;
@@ -232,7 +240,7 @@ TEST(PCExBaseResources, UnregisteredAndOutOfRangeIdsCountAsNone)
         EXPECT_EQ(l.x.m_resources.GetSize(), 0) << "nothing sized by " << name;
         l.x.PopElement(false);
     }
-    // 6 elements in the document: id 3 is inside the bound.
+    // 8 elements in the document: id 3 is inside the bound.
     ASSERT_TRUE(l.x.PersistElement("Ok", true, true));
     EXPECT_EQ(l.x.m_nCurResource, 3);
     l.x.UpdateResourceId(false);
