@@ -54,8 +54,6 @@ inline double MiddleCCW(double s, double e)
 // when ccw, else clockwise, leaves on the circle.
 inline double GapMiddle(double a, double b, bool ccw) { return ccw ? MiddleCCW(b, a) : MiddleCCW(a, b); }
 
-inline double GapMiddle(const RangeS1& r) { return GapMiddle(r.a, r.b, !r.external); }
-
 // Whether the regular arc t lies in the regular arc r: both ends on r, and
 // t does not reach round through the middle of r's gap.
 inline bool InsideRegular(double ta, double tb, bool tccw, double ra, double rb, bool rccw)
@@ -165,7 +163,8 @@ bool RangeS1::InOpen(double x) const
     return S1::InRange(x, a, b, true) && std::fabs(x - a) >= kT && std::fabs(x - b) >= kT;
 }
 
-// An external arc's gap runs counter-clockwise from a to b.
+// Measured counter-clockwise from a to b whatever external says, as the
+// lengths, ratios and points are.
 bool RangeS1::GetAnyOutside(double& x) const
 {
     if (state == eFull)
@@ -174,7 +173,7 @@ bool RangeS1::GetAnyOutside(double& x) const
         x = S1::Factorize((kPi + kPi + kTwoPi) / 2);
         return true;
     }
-    x = GapMiddle(*this);
+    x = MiddleCCW(b, a);
     return true;
 }
 
@@ -215,8 +214,9 @@ bool RangeS1::IsEmptyIntersection(const RangeS1& r) const
 }
 
 // An r walking the other way is read as the same points walked this arc's
-// way (its ends swapped), so that the ends below pair up; r receives the
-// second piece in this arc's direction.
+// way (its ends swapped), so that the ends below pair up; the gap is the one
+// this arc leaves in its own direction. r keeps its direction: a second piece
+// is written into it in r's own walk.
 int RangeS1::Intersect(RangeS1& r)
 {
     if (state == eEmpty)
@@ -248,8 +248,10 @@ int RangeS1::Intersect(RangeS1& r)
             const double ta = a;
             const double tb = b;
             Set(ta, qb);
-            r.external = external;
-            r.Set(qa, tb);
+            if (same)
+                r.Set(qa, tb);
+            else
+                r.Set(tb, qa);
             return 2;
         }
         a = qa;
@@ -315,10 +317,13 @@ int RangeS1::Subtract(RangeS1& r, bool* startChanged)
                 return 1;
             }
             const double tb = b;
-            b = S1::Factorize(q.a);
-            RangeS1 second(q);
-            second.Set(q.b, tb);
-            r = second;
+            const double qa = q.a, qb = q.b;
+            b = S1::Factorize(qa);
+            // r keeps its direction: the piece after r, in r's own walk.
+            if (r.external == external)
+                r.Set(qb, tb);
+            else
+                r.Set(tb, qb);
             return 2;
         }
         if (q.In(a)) {

@@ -227,9 +227,11 @@ TEST(RangeS1, AnyOutsideAndClamp)
     EXPECT_NEAR(x, 1 - kPi, kEps);
     EXPECT_TRUE(RangeS1(3, -3).GetAnyOutside(x));
     EXPECT_NEAR(x, 0, kEps);
-    EXPECT_TRUE(Arc(0, 2, true).GetAnyOutside(x)); // the gap of a clockwise arc
-    EXPECT_NEAR(x, 1, kEps);
-    EXPECT_FALSE(Arc(0, 2, true).In(x));
+    // Measured counter-clockwise from a to b like the lengths: for a clockwise
+    // arc the point is the middle of the arc itself.
+    EXPECT_TRUE(Arc(0, 2, true).GetAnyOutside(x));
+    EXPECT_NEAR(x, 1 - kPi, kEps);
+    EXPECT_TRUE(Arc(0, 2, true).In(x));
 
     struct Case {
         double a, b;
@@ -330,6 +332,10 @@ TEST(RangeS1, IntersectTable)
         {Arc(-2, 2, true), Arc(2.5, -2.5, true), 2, Arc(-2, -2.5, true), Arc(2.5, 2, true)},
         {Arc(-1, 1, true), RangeS1(0.5, -0.5), 1, Arc(-1, 1, true), RangeS1(0.5, -0.5)},
         {Arc(-1, 1, true), RangeS1(2, -2), 1, Arc(-2, 2, true), RangeS1(2, -2)},
+        // r walks the other way: read as the same angles, and the second piece
+        // is written in r's own direction.
+        {RangeS1(2, -2), Arc(2.5, -2.5, true), 2, RangeS1(2, 2.5), Arc(-2, -2.5, true)},
+        {RangeS1(-1, 1), Arc(0.5, -0.5, true), 1, RangeS1(-0.5, 0.5), Arc(0.5, -0.5, true)},
     };
     for (const IntersectCase& c : cases) {
         SCOPED_TRACE(Show(c.t) + " with " + Show(c.r));
@@ -376,7 +382,7 @@ TEST(RangeS1, SubtractTable)
         {Full(), Full(), 0, Empty(kPi, kPi), Full(), true},
         {Empty(0, 1), RangeS1(0, 1), 0, Empty(0, 1), RangeS1(0, 1), false},
         // Clockwise arcs: t runs from 0 clockwise to 2, the long way.
-        {Arc(0, 2, true), RangeS1(3, -3), 2, Arc(0, -3, true), Arc(3, 2, true), false},
+        {Arc(0, 2, true), RangeS1(3, -3), 2, Arc(0, -3, true), RangeS1(2, 3), false},
         {Arc(0, 2, true), Arc(-3, 3, true), 2, Arc(0, -3, true), Arc(3, 2, true), false},
         {Arc(0, 2, true), RangeS1(-1, 1), 1, Arc(-1, 2, true), RangeS1(-1, 1), true},
         {Full(), Arc(1, 2, true), 1, RangeS1(1, 2), Arc(1, 2, true), true},

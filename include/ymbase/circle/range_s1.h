@@ -4,10 +4,10 @@
 // clockwise when external is set. A state tells the full circle and the
 // empty set apart from regular arcs; an arc made empty keeps its ends.
 // Tolerance 1e-10, seam tolerance 1e-9, pi the 15-digit literal (see S1).
-// External arcs: membership and the set operations (In, GetAnyOutside,
-// IsSingular, IsInsideOf, >=, Intersect, Subtract, ToRangeS1) read an
-// external arc as the counter-clockwise arc from b to a; the measuring
-// operations (GetLength, GetRatio, GetPoint, GetPointLocation, InOpen and the
+// External arcs: membership and the set operations (In, IsSingular,
+// IsInsideOf, >=, Intersect, Subtract, ToRangeS1) read an external arc as the
+// counter-clockwise arc from b to a; the measuring operations (GetLength,
+// GetRatio, GetPoint, GetPointLocation, GetAnyOutside, InOpen and the
 // complement) always work counter-clockwise from a to b.
 // Bad input: NaN ends make a regular arc that contains nothing and is not valid.
 #include <ymbase/circle/s1.h>
@@ -98,7 +98,8 @@ public:
     // Membership away from both ends by at least 1e-10 (counter-clockwise).
     bool InOpen(double x) const;
     // false for a full arc; otherwise true with x the middle of the
-    // complementary arc (0 for an empty arc).
+    // counter-clockwise arc from b to a, whatever external says (so for an
+    // external arc x lies on the arc); 0 for an empty arc.
     bool GetAnyOutside(double& x) const;
     // Whether this arc is contained in r (the empty arc is inside every arc;
     // a point arc is not inside an equal point arc).
@@ -109,13 +110,15 @@ public:
     bool IsEmptyIntersection(const RangeS1& r) const;
     // This arc becomes its intersection with r; returns the number of pieces
     // (0, 1, 2). With 2, this arc holds the piece from its own start and r the
-    // other (r then walks in this arc's direction); otherwise r is unchanged.
+    // other (written in r's own direction); otherwise r is unchanged. An r
+    // walking the other way is read as the same angles.
     int Intersect(RangeS1& r);
     // This arc minus r; returns the number of pieces (0, 1, 2). With 2, this
-    // arc holds the piece before r and r the piece after it (in this arc's
-    // direction); otherwise r is unchanged. startChanged (optional) tells
+    // arc holds the piece before r and r the piece after it (written in r's
+    // own direction); otherwise r is unchanged. startChanged (optional) tells
     // whether the start moved, the arc emptied inside r, or a full arc became
-    // r's complement.
+    // r's complement; an arc emptied because r lies in it with both ends
+    // within 1e-10 of this arc's reports no change.
     int Subtract(RangeS1& r, bool* startChanged = nullptr);
     // out becomes the complement: empty for a full arc (false), full (pi, pi)
     // for an empty one, else the regular arc (b, a) with out's own external.
