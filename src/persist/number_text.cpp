@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -25,40 +26,6 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The position of the first character after the longest plain decimal number
-// at p: digits, an optional fraction, an optional exponent with digits.
-// Returns p when the text is not plain decimal there.
-const char* PlainDecimalEnd(const char* p)
-{
-    const char* q = p;
-    if (*q == '-')
-        ++q;
-    const char* digits = q;
-    while (IsDigit(*q))
-        ++q;
-    bool any = q != digits;
-    if (*q == '.') {
-        ++q;
-        const char* f = q;
-        while (IsDigit(*q))
-            ++q;
-        any = any || q != f;
-    }
-    if (!any)
-        return p;
-    if (*q == 'e' || *q == 'E') {
-        const char* e = q + 1;
-        if (*e == '+' || *e == '-')
-            ++e;
-        if (IsDigit(*e)) {
-            while (IsDigit(*e))
-                ++e;
-            q = e;
-        }
-    }
-    return q;
-}
-
 template <class F>
 bool ReadFloating(const char* text, F& v, const char** end)
 {
@@ -70,16 +37,15 @@ bool ReadFloating(const char* text, F& v, const char** end)
     const char* digits = (*p == '-') ? p + 1 : p;
     bool plain = IsDigit(*digits) || (*digits == '.' && IsDigit(digits[1]));
     if (plain && !(digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))) {
-        const char* stop = PlainDecimalEnd(p);
-        if (stop != p) {
-            F r;
-            auto res = std::from_chars(p, stop, r, std::chars_format::general);
-            if (res.ec == std::errc() && res.ptr == stop) {
-                v = r;
-                if (end)
-                    *end = stop;
-                return true;
-            }
+        // A decimal number from here is read by from_chars as by strtod
+        // (same longest prefix, same rounding); it stops at the terminator.
+        F r;
+        auto res = std::from_chars(p, p + std::strlen(p), r, std::chars_format::general);
+        if (res.ec == std::errc()) {
+            v = r;
+            if (end)
+                *end = res.ptr;
+            return true;
         }
     }
     // Every other form, and values out of range, as the C library reads them.

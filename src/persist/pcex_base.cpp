@@ -44,13 +44,26 @@ struct PCExBase::LookupCache {
     struct NameIndex {
         XmlNode next;                  // first child not scanned yet
         bool complete = false;         // every child scanned
-        XmlNode peeked;                // a child whose name hash is known ahead
+        XmlNode peeked;                // an element child whose name is known ahead
+        std::string_view peekedName;
         uint32_t peekedHash = 0;
         std::vector<Slot> slots;       // a power of two, at most half used
         uint32_t used = 0;
         std::vector<Entry> elems;      // scanned element children, document order
 
-        explicit NameIndex(const XmlNode& parent) : next(parent.GetFirstChild()), slots(64) {}
+        // Sized for the parent's element children up front: no regrowth while
+        // a load scans them.
+        explicit NameIndex(const XmlNode& parent) : next(parent.GetFirstChild())
+        {
+            size_t n = 0;
+            for (XmlNode c = next; c; c = c.GetNextSibling())
+                n += c.GetNodeType() == eXmlNodeElement;
+            size_t size = 64;
+            while (size < 2 * n)
+                size *= 2;
+            slots.resize(size);
+            elems.reserve(n);
+        }
 
         uint32_t Find(std::string_view name, uint32_t hash) const
         {
@@ -98,6 +111,21 @@ struct PCExBase::LookupCache {
             ++used;
             return ord;
         }
+        // Enters e, whose name is known to be absent from the table.
+        uint32_t AddNew(const XmlElement& e, uint32_t hash)
+        {
+            uint32_t ord = uint32_t(elems.size());
+            elems.push_back(Entry{e, kNone, ord, 1});
+            if (2 * (used + 1) > slots.size())
+                Grow();
+            size_t mask = slots.size() - 1;
+            size_t i = hash & mask;
+            while (slots[i].head != kNone)
+                i = (i + 1) & mask;
+            slots[i] = Slot{hash, ord};
+            ++used;
+            return ord;
+        }
         // Scans on until the name has more than k elements or the children end;
         // returns the head of the name or kNone.
         uint32_t ScanFor(std::string_view name, uint32_t hash, uint32_t k)
@@ -110,19 +138,30 @@ struct PCExBase::LookupCache {
                     break;
                 }
                 next = c.GetNextSibling();
-                if (c.GetNodeType() != eXmlNodeElement)
-                    continue;
-                std::string_view cname = c.GetNodeName();
-                uint32_t chash = c == peeked ? peekedHash : Hash(cname);
-                uint32_t h = Add(c.AsElement(), cname, chash);
-                if (head == kNone && chash == hash && hvNameEqual(cname, name))
-                    head = h;
+                std::string_view cname;
+                uint32_t chash;
+                if (c == peeked) {
+                    cname = peekedName;
+                    chash = peekedHash;
+                } else {
+                    if (c.GetNodeType() != eXmlNodeElement)
+                        continue;
+                    cname = c.GetNodeName();
+                    chash = Hash(cname);
+                }
+                if (head == kNone && chash == hash && hvNameEqual(cname, name)) {
+                    // The first child of the name: it cannot be in the table.
+                    head = AddNew(c.AsElement(), chash);
+                } else {
+                    Add(c.AsElement(), cname, chash);
+                }
             }
             // Loads are mostly in document order: fetch the table slot of the
             // next child's name ahead of the lookup that will want it.
-            if (next && next.GetNodeType() == eXmlNodeElement && next != peeked) {
+            if (next && next != peeked && next.GetNodeType() == eXmlNodeElement) {
                 peeked = next;
-                peekedHash = Hash(next.GetNodeName());
+                peekedName = next.GetNodeName();
+                peekedHash = Hash(peekedName);
                 __builtin_prefetch(&slots[peekedHash & (slots.size() - 1)]);
             }
             return head;
@@ -356,11 +395,16 @@ XmlElement PCExBase::PushElement(const char* name)
 {
     if (!m_pDoc)
         ThrowXml(E_POINTER, "PushElement without a document");
-    XmlElement e = m_pDoc->CreateElement(name);
-    if (e) {
-        AppendChild(e);
+    XmlElement cur = GetCurElem();
+    if (!cur) {
+        XmlElement e = m_pDoc->CreateElement(name);
         Push(e);
+        return e;
     }
+    // CreateElement, AddTabs and AppendChild in one step each: the element
+    // is made directly as the last child of the current one.
+    XmlElement e = m_bIndent ? m_pDoc->AppendElement(cur, name, Tabs()) : m_pDoc->AppendElement(cur, name);
+    Push(e);
     return e;
 }
 
@@ -404,11 +448,16 @@ void PCExBase::AddTabs(const XmlElement& e)
         return;
     if (!m_pDoc)
         ThrowXml(E_POINTER, "indentation without a document");
-    static const std::string kTabs = "\n" + std::string(64, '\t');
-    if (m_nIndent <= 64)
-        e.AppendChild(m_pDoc->CreateTextNode(std::string_view(kTabs.data(), size_t(m_nIndent) + 1)));
-    else
-        e.AppendChild(m_pDoc->CreateTextNode(GetTabs()));
+    m_pDoc->AppendTextNode(e, Tabs());
+}
+
+std::string_view PCExBase::Tabs()
+{
+    static constexpr char kTabs[] = "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    if (m_nIndent < sizeof kTabs - 1)
+        return std::string_view(kTabs, size_t(m_nIndent) + 1);
+    m_strTabs = GetTabs();
+    return m_strTabs;
 }
 
 std::string PCExBase::GetTabs() const

@@ -174,8 +174,9 @@ XmlElement PCExBase::PushString(const char* name, const std::string& text)
 {
     XmlElement e = PushElement(name);
     if (e) {
+        // A new element has no content: its text is one new text node.
         if (!text.empty())
-            e.SetText(text);
+            m_pDoc->AppendTextNode(e, text);
         PopElement(true);
     }
     return e;
@@ -261,6 +262,8 @@ bool PCExBase::ReadIntText(const char* name, int64_t& v)
     XmlElement e = FindChild(GetCurElem(), name, 0);
     if (!e)
         return false;
+    if (const char* single = e.GetSingleText())
+        return hvReadInt64(single, v);
     std::string& text = ScratchText();
     e.GetText(text);
     return hvReadInt64(text.c_str(), v);
@@ -271,6 +274,8 @@ bool PCExBase::ReadUIntText(const char* name, uint64_t& v)
     XmlElement e = FindChild(GetCurElem(), name, 0);
     if (!e)
         return false;
+    if (const char* single = e.GetSingleText())
+        return hvReadUInt64(single, v);
     std::string& text = ScratchText();
     e.GetText(text);
     return hvReadUInt64(text.c_str(), v);
@@ -401,10 +406,14 @@ XmlElement PCExBase::ReadData(const char* name, double* values, unsigned long n,
     XmlElement e = ReadItemElement(name, find);
     if (!e || !values)
         return {};
-    std::string& text = ScratchText();
-    e.GetText(text);
+    const char* text = e.GetSingleText();
+    if (!text) {
+        std::string& all = ScratchText();
+        e.GetText(all);
+        text = all.c_str();
+    }
     bool failed = false;
-    ParseList(text.c_str(), values, n, ReadDoubleValue, &failed);
+    ParseList(text, values, n, ReadDoubleValue, &failed);
     return failed ? XmlElement() : e;
 }
 

@@ -192,6 +192,20 @@ void XmlNode::GetText(std::string& out) const
     AppendText(n, out, D(m_doc));
 }
 
+const char* XmlNode::GetSingleText() const noexcept
+{
+    pugi::xml_node n = N(m_p);
+    if (!n)
+        return nullptr;
+    pugi::xml_node_type t = n.type();
+    if (t == pugi::node_pcdata || t == pugi::node_cdata)
+        return n.value();
+    pugi::xml_node c = n.first_child();
+    if (c && c.type() == pugi::node_pcdata && !c.next_sibling())
+        return c.value();
+    return nullptr;
+}
+
 void XmlNode::SetText(std::string_view text) const
 {
     pugi::xml_node n = N(m_p);
@@ -355,6 +369,56 @@ XmlNode XmlDocument::CreateTextNode(std::string_view text)
     if (!t || !t.set_value(text.data(), text.size()))
         ThrowXml(kOutOfMemory, "no memory for a text node");
     return XmlNode(P(t), m_impl.get());
+}
+
+bool XmlDocument::IsElementName(const char* name) noexcept
+{
+    return IsXmlName(name);
+}
+
+XmlElement XmlDocument::AppendElement(const XmlNode& parent, const char* name, std::string_view lead)
+{
+    if (!IsXmlName(name))
+        return {};
+    if (!lead.empty())
+        AppendTextNode(parent, lead);
+    if (!parent.m_p)
+        ThrowXml(kPointer, "AppendChild with an empty node");
+    Impl* d = m_impl.get();
+    if (parent.m_doc != d)
+        ThrowXml(kInvalidArg, "AppendChild of a node of another document");
+    pugi::xml_node n = N(parent.m_p);
+    pugi::xml_node e = n.append_child(name);
+    if (!e) {
+        pugi::xml_node_type t = n.type();
+        if (t == pugi::node_element || t == pugi::node_document)
+            ThrowXml(kOutOfMemory, "no memory for an element");
+        ThrowXml(kInvalidArg, "AppendChild refused");
+    }
+    d->revision++;
+    return XmlElement(P(e), d);
+}
+
+void XmlDocument::AppendTextNode(const XmlNode& parent, std::string_view text)
+{
+    if (!parent.m_p)
+        ThrowXml(kPointer, "AppendChild with an empty node");
+    Impl* d = m_impl.get();
+    if (parent.m_doc != d)
+        ThrowXml(kInvalidArg, "AppendChild of a node of another document");
+    pugi::xml_node n = N(parent.m_p);
+    pugi::xml_node_type t = n.type();
+    if (t == pugi::node_document)
+        ThrowXml(kInvalidArg, "AppendChild of text to the document");
+    pugi::xml_node c = n.append_child(pugi::node_pcdata);
+    if (!c) {
+        if (t == pugi::node_element)
+            ThrowXml(kOutOfMemory, "no memory for a text node");
+        ThrowXml(kInvalidArg, "AppendChild refused");
+    }
+    if (!c.set_value(text.data(), text.size()))
+        ThrowXml(kOutOfMemory, "no memory for a text node");
+    d->revision++;
 }
 
 XmlNode XmlDocument::GetDocumentNode() const noexcept

@@ -297,6 +297,8 @@ private:
     bool ReadUIntText(const char* name, uint64_t& v);
     int32_t DocumentElementCount();
     std::string& ScratchText();
+    std::string_view Tabs(); // GetTabs(), as a view valid until the next call
+    std::string m_strTabs;
     std::unique_ptr<LookupCache> m_pLookup;
 };
 

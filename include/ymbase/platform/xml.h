@@ -60,6 +60,10 @@ public:
     std::string GetText() const;
     // The same into out (replacing its content), reusing its storage.
     void GetText(std::string& out) const;
+    // The text of a node that holds exactly one text node, or of a text
+    // node: its NUL-terminated characters, valid until the node changes. Null
+    // for any other node (GetText gives the general answer).
+    const char* GetSingleText() const noexcept;
     // Replaces all children by one text node holding text (none for an empty
     // text). Throws E_POINTER for an empty reference, E_INVALIDARG for the
     // document node.
@@ -134,6 +138,15 @@ public:
     XmlElement CreateElement(const char* name);
     // A new text node holding text, attached nowhere until appended.
     XmlNode CreateTextNode(std::string_view text);
+    // CreateElement(name) appended to parent, in one step, after a text node
+    // holding lead when lead is not empty: empty (and nothing appended) when
+    // name is no XML name; raises as parent.AppendChild would.
+    XmlElement AppendElement(const XmlNode& parent, const char* name, std::string_view lead = {});
+    // CreateTextNode(text) appended to parent, in one step; raises as
+    // parent.AppendChild would.
+    void AppendTextNode(const XmlNode& parent, std::string_view text);
+    // Whether CreateElement makes an element of that name.
+    static bool IsElementName(const char* name) noexcept;
     // The document node: append the root element to it.
     XmlNode GetDocumentNode() const noexcept;
     // The first element at the top of the document, or empty.
