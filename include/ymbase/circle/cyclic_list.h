@@ -360,7 +360,8 @@ public:
     // With unique, null and nothing added when p is already in the list.
     POSITION AddEx(T* p, bool head, bool unique) { return AddExV(p, head, unique); }
     void AppendPtrList(const HVPtrListBase2& list) { AppendListV(list); }
-    // Empties this list (elements not deleted), then appends the other's.
+    // Empties this list (elements not deleted), then appends the other's; a
+    // list copied onto itself stays as it is.
     void CopyPtrList(const HVPtrListBase2& list) { CopyListV(list); }
     // The array gets the element count and the elements in list order.
     void CopyToPtrArray(CArray<T*, T*>& array) const
@@ -394,12 +395,14 @@ public:
     // Records each element with value 1 from the head, stopping at the first
     // that is already a key.
     void MapListed(CMapPtrToPtr& map) const { MapListedV(map); }
-    // Splices every node of other after the tail, with its storage blocks and
-    // free nodes; other is left empty and owning nothing, and its positions are
-    // positions of this list. Nothing for a null or empty other (or this list).
+    // Splices every node of other after the tail in constant time, with its
+    // storage blocks and free nodes; other is left empty and owning nothing,
+    // and its positions are positions of this list. Nothing for a null or
+    // empty other (or this list).
     void Extend(HVPtrListBase2* other) { ExtendV(other); }
-    // Takes over other's whole node structure; other is left empty and owning
-    // nothing. This list must be empty (else CInvalidArgException, nothing done).
+    // Takes over other's whole node structure in constant time; other is left
+    // empty and owning nothing. This list must be empty (else
+    // CInvalidArgException, nothing done).
     void MoveAttributes(HVPtrListBase2& other) { MoveAttributesV(other); }
 
     // ---- removing (elements are not destroyed unless said)
