@@ -144,9 +144,8 @@ struct PCExBase::LookupCache {
                     cname = peekedName;
                     chash = peekedHash;
                 } else {
-                    if (c.GetNodeType() != eXmlNodeElement)
+                    if (!c.GetElementName(cname))
                         continue;
-                    cname = c.GetNodeName();
                     chash = Hash(cname);
                 }
                 if (head == kNone && chash == hash && hvNameEqual(cname, name)) {
@@ -158,9 +157,8 @@ struct PCExBase::LookupCache {
             }
             // Loads are mostly in document order: fetch the table slot of the
             // next child's name ahead of the lookup that will want it.
-            if (next && next != peeked && next.GetNodeType() == eXmlNodeElement) {
+            if (next && next != peeked && next.GetElementName(peekedName)) {
                 peeked = next;
-                peekedName = next.GetNodeName();
                 peekedHash = Hash(peekedName);
                 __builtin_prefetch(&slots[peekedHash & (slots.size() - 1)]);
             }

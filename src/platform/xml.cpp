@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cstdint>
 #include <type_traits>
 #include <cstdio>
 #include <cstring>
@@ -119,10 +120,136 @@ void AppendText(pugi::xml_node n, std::string& out, const Impl* d)
     }
 }
 
+// Characters that the raw output escapes, as pugixml's printer does: in
+// text the controls other than tab, line feed and carriage return, '&', '<'
+// and '>'; in attribute values every control, '&', '<' and '"'.
+struct EscapeTable {
+    bool text[256];
+    bool attr[256];
+    EscapeTable()
+    {
+        for (int c = 0; c < 256; ++c) {
+            bool control = c < 32;
+            text[c] = (control && c != '\t' && c != '\n' && c != '\r') || c == '&' || c == '<' || c == '>';
+            attr[c] = control || c == '&' || c == '<' || c == '"';
+        }
+    }
+};
+const EscapeTable kEscape;
+
+// Whether any of the 8 bytes of x is below 0x20 or equals '&', '<', '>' or
+// '"': a superset of both tables' special characters.
+inline bool MaySpecial(uint64_t x)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    auto zero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    uint64_t below = (x - 0x2020202020202020ull) & ~x & highs;
+    return (below | zero(x ^ (ones * '&')) | zero(x ^ (ones * '<')) | zero(x ^ (ones * '>')) |
+            zero(x ^ (ones * '"'))) != 0;
+}
+
+void AppendEscaped(std::string& out, const char* s, const bool* special)
+{
+    const char* end = s + std::strlen(s);
+    for (;;) {
+        const char* run = s;
+        // Eight bytes at a time while none can be special, then byte by byte;
+        // the words read lie before the terminator.
+        while (end - s >= 8) {
+            uint64_t x;
+            std::memcpy(&x, s, 8);
+            if (MaySpecial(x))
+                break;
+            s += 8;
+        }
+        while (!special[static_cast<unsigned char>(*s)])
+            ++s;
+        out.append(run, size_t(s - run));
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (c == 0)
+            return;
+        ++s;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: {
+            char ref[5] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+            out.append(ref, 5);
+        }
+        }
+    }
+}
+
 struct StringWriter : pugi::xml_writer {
     std::string* out;
     void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
 };
+
+// Appends node n as pugixml prints it without formatting. Elements and text
+// are written here; any other node (comments, CDATA, instructions,
+// declarations, document types) is printed by pugixml itself.
+void PrintRaw(pugi::xml_node root, std::string& out)
+{
+    StringWriter w;
+    w.out = &out;
+    pugi::xml_node n = root;
+    for (;;) {
+        bool descended = false;
+        switch (n.type()) {
+        case pugi::node_pcdata:
+            AppendEscaped(out, n.value(), kEscape.text);
+            break;
+        case pugi::node_element: {
+            const char* name = n.name();
+            if (!*name || *n.value()) {
+                // A nameless element or one with inline text: pugixml's own form.
+                n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+                break;
+            }
+            out += '<';
+            out += name;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                const char* an = a.name();
+                out += ' ';
+                out += *an ? an : ":anonymous";
+                out += "=\"";
+                AppendEscaped(out, a.value(), kEscape.attr);
+                out += '"';
+            }
+            pugi::xml_node c = n.first_child();
+            if (!c) {
+                out += "/>";
+                break;
+            }
+            out += '>';
+            n = c;
+            descended = true;
+            break;
+        }
+        default:
+            n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+            break;
+        }
+        if (descended)
+            continue;
+        // Up and on: close every element whose last child has been written.
+        for (;;) {
+            if (n == root)
+                return;
+            pugi::xml_node next = n.next_sibling();
+            if (next) {
+                n = next;
+                break;
+            }
+            n = n.parent();
+            out += "</";
+            out += n.name();
+            out += '>';
+        }
+    }
+}
 
 void ThrowParse(const pugi::xml_parse_result& r)
 {
@@ -166,6 +293,15 @@ std::string_view XmlNode::GetNodeName() const noexcept
     }
 }
 
+bool XmlNode::GetElementName(std::string_view& name) const noexcept
+{
+    pugi::xml_node n = N(m_p);
+    if (n.type() != pugi::node_element)
+        return false;
+    name = n.name();
+    return true;
+}
+
 std::string XmlNode::GetText() const
 {
     std::string s;
@@ -197,13 +333,11 @@ const char* XmlNode::GetSingleText() const noexcept
     pugi::xml_node n = N(m_p);
     if (!n)
         return nullptr;
-    pugi::xml_node_type t = n.type();
-    if (t == pugi::node_pcdata || t == pugi::node_cdata)
-        return n.value();
     pugi::xml_node c = n.first_child();
-    if (c && c.type() == pugi::node_pcdata && !c.next_sibling())
-        return c.value();
-    return nullptr;
+    if (c)
+        return c.type() == pugi::node_pcdata && !c.next_sibling() ? c.value() : nullptr;
+    pugi::xml_node_type t = n.type();
+    return t == pugi::node_pcdata || t == pugi::node_cdata ? n.value() : nullptr;
 }
 
 void XmlNode::SetText(std::string_view text) const
@@ -459,10 +593,8 @@ void XmlDocument::Load(const std::string& path)
 std::string XmlDocument::GetXml() const
 {
     std::string out;
-    StringWriter w;
-    w.out = &out;
     for (pugi::xml_node c = Visible(m_impl->doc.first_child(), m_impl.get()); c; c = Visible(c.next_sibling(), m_impl.get()))
-        c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+        PrintRaw(c, out);
     return out;
 }
 

@@ -178,3 +178,79 @@ TEST(XmlDocument, SavesAndLoadsFilesInUtf8)
 }
 
 } // namespace
+
+namespace {
+
+// The document's own writer escapes as the parser's library prints: text
+// escapes controls other than tab, line feed and carriage return, '&', '<'
+// and '>'; attribute values every control, '&', '<' and '"'.
+TEST(XmlDocument, WriterEscapesAndKeepsOtherNodes)
+{
+    auto doc = XmlDocument::Create();
+    XmlElement r = doc->CreateElement("R");
+    doc->GetDocumentNode().AppendChild(r);
+    r.SetAttribute("a", std::string_view("<&>\"'\t\n\r\x01x"));
+    r.AppendChild(doc->CreateTextNode("<&>\"'\t\n\r\x01\x1fy"));
+    r.AppendChild(doc->CreateElement("E"));
+    EXPECT_EQ(doc->GetXml(), "<R a=\"&lt;&amp;>&quot;'&#09;&#10;&#13;&#01;x\">&lt;&amp;&gt;\"'\t\n\r&#01;&#31;y<E/></R>");
+
+    // Parsing keeps elements, attributes, text and CDATA sections (comments,
+    // instructions and declarations are dropped).
+    const char* kept[][2] = {{"<R><!--c--><![CDATA[d]]]]><![CDATA[>]]><?p q?>t<S b=\"1\" c='2'><T></T></S></R>",
+                              "<R><![CDATA[d]]]]><![CDATA[>]]>t<S b=\"1\" c=\"2\"><T/></S></R>"},
+                             {"<?xml version=\"1.0\"?><!DOCTYPE R><R/>", "<R/>"},
+                             {"<R>\xc3\xa9\xff&#x41;</R>", "<R>\xc3\xa9\xff""A</R>"}};
+    for (auto& [text, written] : kept) {
+        doc->LoadXml(text);
+        EXPECT_EQ(doc->GetXml(), written) << text;
+    }
+}
+
+// The one-step appends build what CreateElement / CreateTextNode and
+// AppendChild build, and fail as AppendChild fails.
+TEST(XmlDocument, OneStepAppendsMatchCreateAndAppend)
+{
+    auto a = XmlDocument::Create(), b = XmlDocument::Create();
+    XmlElement ra = a->CreateElement("R"), rb = b->CreateElement("R");
+    a->GetDocumentNode().AppendChild(ra);
+    b->GetDocumentNode().AppendChild(rb);
+    ra.AppendChild(a->CreateTextNode("\n\t"));
+    ra.AppendChild(a->CreateElement("A")).AppendChild(a->CreateTextNode("1"));
+    XmlElement made = b->AppendElement(rb, "A", "\n\t");
+    ASSERT_TRUE(made);
+    b->AppendTextNode(made, "1");
+    EXPECT_EQ(a->GetXml(), b->GetXml());
+
+    uint64_t before = rb.GetDocumentRevision();
+    EXPECT_FALSE(b->AppendElement(rb, "1bad", "\n"));
+    EXPECT_EQ(rb.GetDocumentRevision(), before); // nothing appended, not even the lead
+    EXPECT_EQ(XmlFailure([&] { b->AppendElement(XmlNode(), "A"); }), E_POINTER);
+    EXPECT_EQ(XmlFailure([&] { b->AppendElement(ra, "A"); }), E_INVALIDARG);
+    EXPECT_EQ(XmlFailure([&] { b->AppendTextNode(ra, "x"); }), E_INVALIDARG);
+    EXPECT_EQ(XmlFailure([&] { b->AppendTextNode(b->GetDocumentNode(), "x"); }), E_INVALIDARG);
+    XmlNode text = made.GetFirstChild();
+    EXPECT_EQ(XmlFailure([&] { b->AppendElement(text, "A"); }), E_INVALIDARG);
+    EXPECT_EQ(XmlFailure([&] { b->AppendTextNode(text, "x"); }), E_INVALIDARG);
+    EXPECT_EQ(b->GetXml(), "<R>\n\t<A>1</A></R>");
+}
+
+TEST(XmlDocument, SingleTextOnlyForOneTextChild)
+{
+    auto doc = XmlDocument::Create();
+    doc->LoadXml("<R><A>12</A><B/><C>1<D/></C><E>x<![CDATA[y]]></E></R>");
+    XmlElement r = doc->GetDocumentElement();
+    XmlNode a = r.GetFirstChild();
+    ASSERT_NE(a.GetSingleText(), nullptr);
+    EXPECT_STREQ(a.GetSingleText(), "12");
+    EXPECT_STREQ(a.GetFirstChild().GetSingleText(), "12");
+    for (XmlNode n = a.GetNextSibling(); n; n = n.GetNextSibling())
+        EXPECT_EQ(n.GetSingleText(), nullptr) << n.GetNodeName(); // the general GetText answers these
+    EXPECT_EQ(XmlNode().GetSingleText(), nullptr);
+    std::string_view name;
+    EXPECT_TRUE(a.GetElementName(name));
+    EXPECT_EQ(name, "A");
+    EXPECT_FALSE(a.GetFirstChild().GetElementName(name));
+    EXPECT_EQ(name, "A");
+}
+
+} // namespace

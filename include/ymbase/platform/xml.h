@@ -55,6 +55,8 @@ public:
     // "#document" for those nodes. Empty for an empty reference. The view
     // lives as long as the node.
     std::string_view GetNodeName() const noexcept;
+    // true and name = the tag name when this node is an element; false otherwise.
+    bool GetElementName(std::string_view& name) const noexcept;
     // The concatenated text of all text nodes below this node, in document
     // order (a text node's own text); empty for an empty reference.
     std::string GetText() const;
