@@ -1,7 +1,8 @@
 // Shared main of every benchmark program. Benchmarks come in pairs named
 // "<case>:ours" and "<case>:<peer>" (Google Benchmark may append "/<arg>"),
 // and after the run one line per pair prints ours/peer as a ratio of real time
-// per iteration: below 1.0 means ymbase is faster.
+// per iteration (the median when repetitions are asked for): below 1.0 means
+// ymbase is faster.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,17 +34,24 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the median of the repetitions counts;
+        // otherwise the single run does.
         for (const auto& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration)
+            if (r.error_occurred)
                 continue;
-            Split s = split(r.benchmark_name());
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            Split s = split(r.run_name.str());
             if (s.label.empty())
                 continue;
             if (order_.find(s.key) == order_.end()) {
                 order_[s.key] = keys_.size();
                 keys_.push_back(s.key);
             }
-            times_[s.key][s.label] = r.GetAdjustedRealTime();
+            auto& slot = times_[s.key][s.label];
+            if (median || !slot.fromMedian)
+                slot = {r.GetAdjustedRealTime(), median};
         }
     }
 
@@ -57,10 +65,10 @@ public:
             if (ours == t.end())
                 continue;
             for (const auto& [label, time] : t) {
-                if (label == "ours" || time <= 0)
+                if (label == "ours" || time.value <= 0)
                     continue;
                 std::string who = "ymbase / " + label;
-                std::printf("%-48s %-24s %.3f\n", key.c_str(), who.c_str(), ours->second / time);
+                std::printf("%-48s %-24s %.3f\n", key.c_str(), who.c_str(), ours->second.value / time.value);
             }
         }
         std::fflush(stdout);
@@ -69,7 +77,11 @@ public:
 private:
     std::map<std::string, size_t> order_;
     std::vector<std::string> keys_;
-    std::map<std::string, std::map<std::string, double>> times_;
+    struct Time {
+        double value = 0;
+        bool fromMedian = false;
+    };
+    std::map<std::string, std::map<std::string, Time>> times_;
 };
 
 } // namespace

@@ -41,7 +41,55 @@ inline std::uint64_t MixPtr(const void* p) noexcept
 }
 
 // Hash of a byte string, 8 bytes a step.
-YM_API std::uint64_t HashBytes(const void* data, std::size_t len) noexcept;
+inline std::uint64_t HashMum(std::uint64_t a, std::uint64_t b) noexcept
+{
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+inline std::uint64_t HashLoad64(const unsigned char* p) noexcept
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline std::uint64_t HashLoad32(const unsigned char* p) noexcept
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+// 64-bit hash of len bytes: 16 bytes a step, short keys and tails read with
+// overlapping loads that stay inside the key.
+inline std::uint64_t HashBytes(const void* data, std::size_t len) noexcept
+{
+    constexpr std::uint64_t k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull,
+                            k2 = 0x8ebc6af09c88c6e3ull;
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::uint64_t h = k0 ^ (len * k2);
+    std::uint64_t a = 0, b = 0;
+    if (len <= 16) {
+        if (len >= 8) {
+            a = HashLoad64(p);
+            b = HashLoad64(p + len - 8);
+        } else if (len >= 4) {
+            a = HashLoad32(p);
+            b = HashLoad32(p + len - 4);
+        } else if (len > 0) {
+            a = (std::uint64_t(p[0]) << 16) | (std::uint64_t(p[len >> 1]) << 8) | p[len - 1];
+        }
+    } else {
+        std::size_t n = len;
+        while (n > 16) {
+            h = HashMum(HashLoad64(p) ^ k1, HashLoad64(p + 8) ^ h);
+            p += 16;
+            n -= 16;
+        }
+        a = HashLoad64(p + n - 16);
+        b = HashLoad64(p + n - 8);
+    }
+    h = HashMum(a ^ k1, b ^ h);
+    return HashMum(h ^ k2, len ^ k1);
+}
 
 // Open-addressing table of {Key, void*} entries. Traits give Hash(k) and
 // Eq(storedKey, k) for every key form K used for lookups, and Make(k) -> Key.
