@@ -90,7 +90,9 @@ void tour_dictionary(const std::filesystem::path&)
         case YM::eDictTypeString: {
             BSTR v = nullptr;
             ym->GetString(name.c_str(), &v);
-            value = "\"" + take(v) + "\"";
+            value = '"';
+            value += take(v);
+            value += '"';
             break;
         }
         default:
