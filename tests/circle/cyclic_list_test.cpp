@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/circle/cyclic_list.h>
 
 #include <ymbase/platform/exception.h>
@@ -37,14 +39,7 @@ void expectConsistent(const CPtrList& l)
 template <class Fn>
 void expectInvalidArg(Fn&& fn)
 {
-    bool thrown = false;
-    try {
-        fn();
-    } catch (CInvalidArgException* e) {
-        thrown = true;
-        e->Delete();
-    }
-    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(ymtest::ThrowsInvalidArg(std::forward<Fn>(fn)));
 }
 
 // A list P, Q, R of three distinct ints, with their positions.

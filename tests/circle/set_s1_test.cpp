@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/circle/set_s1.h>
 
 #include <ymbase/platform/exception.h>
@@ -78,14 +80,7 @@ TEST_F(OwnedSet, InsertSortedPlacesArcsInCounterClockwiseOrder)
     for (int keep : {5, 1, 0}) {
         while (set.GetCount() > keep)
             delete static_cast<RangeS1*>(set.RemoveHead());
-        bool thrown = false;
-        try {
-            set.InsertSorted(nullptr);
-        } catch (CInvalidArgException* e) {
-            thrown = true;
-            e->Delete();
-        }
-        EXPECT_TRUE(thrown) << keep;
+        EXPECT_TRUE(ymtest::ThrowsInvalidArg([&] { set.InsertSorted(nullptr); })) << keep;
         EXPECT_EQ(set.GetCount(), keep);
     }
 }

@@ -1,4 +1,5 @@
 #include "scratch_tmpdir.h"
+#include "support/throws.h"
 
 #include <ymbase/data/blob_set.h>
 #include <ymbase/platform/exception.h>
@@ -15,19 +16,9 @@
 using namespace YM;
 namespace fs = std::filesystem;
 
-namespace {
+using ymtest::ThrowsPtr;
 
-template <class E, class F>
-bool ThrowsPtr(F f)
-{
-    try {
-        f();
-    } catch (E* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
+namespace {
 
 std::vector<unsigned char> Of(const HVBlob& b)
 {

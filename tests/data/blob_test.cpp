@@ -1,4 +1,5 @@
 #include "scratch_tmpdir.h"
+#include "support/throws.h"
 
 #include <ymbase/data/blob.h>
 #include <ymbase/platform/archive.h>
@@ -19,6 +20,8 @@
 using namespace YM;
 namespace fs = std::filesystem;
 
+using ymtest::ThrowsPtr;
+
 namespace {
 
 // A blob with its own copy of the bytes; the test releases it.
@@ -36,19 +39,6 @@ std::vector<unsigned char> FileBytes(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Whether f throws a heap exception of type E (which is then deleted).
-template <class E, class F>
-bool ThrowsPtr(F f)
-{
-    try {
-        f();
-    } catch (E* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 fs::path Scratch(const char* name) { return ymtest::ScratchTmpDir::Dir() / name; }

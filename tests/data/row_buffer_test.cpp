@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/data/row_buffer.h>
 #include <ymbase/platform/exception.h>
 
@@ -9,19 +11,9 @@
 
 using namespace YM;
 
-namespace {
+using ymtest::ThrowsPtr;
 
-template <class E, class F>
-bool ThrowsPtr(F f)
-{
-    try {
-        f();
-    } catch (E* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
+namespace {
 
 // A table of 2-byte rows, each row the two characters of one name.
 BufferBase Rows(const std::vector<std::string>& names)

@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/interval/range_multi.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@ using YM::CInvalidArgException;
 using YM::Range;
 using YM::RangeMulti;
 using YM::RangeS1;
+
+using ymtest::ThrowsInvalidArg;
 
 namespace {
 
@@ -30,18 +34,6 @@ Limits Of(const CAISimpArr<Range>& m)
     for (YM::INT_PTR k = 0; k < m.GetCount(); ++k)
         out.emplace_back(m.GetData()[k].a, m.GetData()[k].b);
     return out;
-}
-
-template <class F>
-bool ThrowsInvalidArg(F f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/interval/set_r1.h>
 #include <ymbase/platform/archive.h>
 #include <ymbase/platform/exception.h>
@@ -22,6 +24,8 @@ using YM::Pair2;
 using YM::RangeR1;
 using YM::SetR1;
 using YM::SetR1Spaced;
+
+using ymtest::ThrowsInvalidArg;
 
 namespace {
 
@@ -62,19 +66,6 @@ bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-// Runs f, which must throw a CInvalidArgException pointer; returns whether it did.
-template <class F>
-bool ThrowsInvalidArg(F f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 } // namespace

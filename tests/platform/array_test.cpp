@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/platform/array.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@
 #include <vector>
 
 using namespace YM;
+
+using ymtest::ThrowsInvalidArg;
 
 namespace {
 
@@ -44,20 +48,6 @@ template <class A>
 std::vector<typename std::remove_reference_t<decltype(std::declval<A&>()[0])>> Elements(const A& arr)
 {
     return {arr.GetData(), arr.GetData() + arr.GetSize()};
-}
-
-template <class F>
-bool ThrowsInvalidArg(F&& f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    } catch (CException* e) {
-        e->Delete();
-    }
-    return false;
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/platform/maps.h>
 
 #include <gtest/gtest.h>
@@ -9,25 +11,13 @@
 
 using namespace YM;
 
+using ymtest::ThrowsInvalidArg;
+
 namespace {
 
 void* P(std::uintptr_t i)
 {
     return reinterpret_cast<void*>(i);
-}
-
-template <class F>
-bool ThrowsInvalidArg(F&& f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    } catch (CException* e) {
-        e->Delete();
-    }
-    return false;
 }
 
 std::map<void*, void*> Walk(const CMapPtrToPtr& m)

@@ -1,3 +1,5 @@
+#include "support/throws.h"
+
 #include <ymbase/platform/ptr_list.h>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 #include <vector>
 
 using namespace YM;
+
+using ymtest::ThrowsInvalidArg;
 
 namespace {
 
@@ -49,20 +53,6 @@ public:
         return n;
     }
 };
-
-template <class F>
-bool ThrowsInvalidArg(F&& f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    } catch (CException* e) {
-        e->Delete();
-    }
-    return false;
-}
 
 } // namespace
 
