@@ -7,30 +7,6 @@
 namespace YM {
 namespace {
 
-// Truncation toward zero into 32 bits; values outside the range saturate and
-// a NaN gives 0, so that no conversion is undefined.
-int32_t TruncInt32(double x)
-{
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (x <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(x);
-}
-
-int64_t TruncInt64(double x)
-{
-    if (!(x == x))
-        return 0;
-    if (x >= 9223372036854775807.0)
-        return std::numeric_limits<int64_t>::max();
-    if (x <= -9223372036854775808.0)
-        return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(x);
-}
-
 bool Within(double x, double y, double tol) { return std::fabs(x - y) < tol; }
 
 std::string FormatDouble(double x)
@@ -78,7 +54,7 @@ bool DoubleQN::IsRatio(double x, double tol) { return -tol <= x && x <= 1 + tol;
 int32_t DoubleQN::Round(double x)
 {
     const double f = std::floor(x);
-    const int32_t k = TruncInt32(f);
+    const int32_t k = zTruncSaturate<int32_t>(f);
     return x - k > 0.5 && k < std::numeric_limits<int32_t>::max() ? k + 1 : k;
 }
 
@@ -86,7 +62,7 @@ double DoubleQN::Round(double x, uint8_t digits)
 {
     const double p = std::pow(10.0, digits);
     const double y = x * p;
-    int32_t k = TruncInt32(std::floor(y));
+    int32_t k = zTruncSaturate<int32_t>(std::floor(y));
     if (y - k > 0.5 && k < std::numeric_limits<int32_t>::max())
         ++k;
     return k / p;
@@ -95,8 +71,8 @@ double DoubleQN::Round(double x, uint8_t digits)
 int32_t DoubleQN::Ceil(double x, double step)
 {
     if (std::fabs(step) < kTol)
-        return TruncInt32(x);
-    const int32_t n = TruncInt32(x / step);
+        return zTruncSaturate<int32_t>(x);
+    const int32_t n = zTruncSaturate<int32_t>(x / step);
     if (Within(x, n * step, kTol))
         return n;
     if (Within(x, (static_cast<double>(n) - 1) * step, kTol))
@@ -118,7 +94,7 @@ ETri zSign(double x)
 
 int64_t zRound(double x)
 {
-    const int64_t k = TruncInt64(std::floor(x));
+    const int64_t k = zTruncSaturate<int64_t>(std::floor(x));
     return x - static_cast<double>(k) > 0.5 && k < std::numeric_limits<int64_t>::max() ? k + 1 : k;
 }
 
@@ -143,7 +119,7 @@ double zModulod(double x, double m, double tol)
 {
     if (std::fabs(m) < kTol)
         return x;
-    const double n = TruncInt32(x / m);
+    const double n = zTruncSaturate<int32_t>(x / m);
     if (Within(x, (n + 1) * m, tol) || Within(x, (n - 1) * m, tol))
         return 0;
     return x - n * m;
@@ -152,8 +128,8 @@ double zModulod(double x, double m, double tol)
 int32_t zFactorN(double x, double step)
 {
     if (std::fabs(step) < kTol)
-        return TruncInt32(x);
-    const int32_t n = TruncInt32(x / step);
+        return zTruncSaturate<int32_t>(x);
+    const int32_t n = zTruncSaturate<int32_t>(x / step);
     const double nd = n;
     if (Within(x, (nd + 1) * step, kTol))
         return n == std::numeric_limits<int32_t>::max() ? n : n + 1;

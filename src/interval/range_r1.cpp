@@ -14,17 +14,6 @@ constexpr double T = kTol;
 
 bool Within(double x, double y, double tol) { return std::fabs(x - y) < tol; }
 
-int32_t TruncInt32(double x)
-{
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (x <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(x);
-}
-
 // Parameter of knot i of n segments; the index wraps at n + 1 (remainder
 // with the sign of i). Requires n > 0.
 double KnotRatio(int64_t i, int64_t n) { return static_cast<double>(i % (n + 1)) / static_cast<double>(n); }
@@ -613,7 +602,7 @@ void RangeR1::Align(double step, double origin)
     double o = origin;
     if (o > a)
         o -= DoubleQN::Ceil(o - a, step) * step;
-    a = TruncInt32(std::floor((a - o) / step)) * step + o;
+    a = zTruncSaturate<int32_t>(std::floor((a - o) / step)) * step + o;
 }
 
 void RangeR1::ToDegrees()
@@ -729,7 +718,7 @@ double RangeR1::GetUpper(double x, int n, bool* onKnot) const
     return GetPoint(KnotRatio(static_cast<int64_t>(k) + 1, n));
 }
 
-int RangeR1::GetCoverSegmCount(double step) const { return TruncInt32(std::ceil((b - a) / step)); }
+int RangeR1::GetCoverSegmCount(double step) const { return zTruncSaturate<int32_t>(std::ceil((b - a) / step)); }
 
 void RangeR1::Setup(double step, int& n)
 {

@@ -158,6 +158,22 @@ TEST(ZFunctions, FloorCeilFactorTo02Pi)
     EXPECT_DOUBLE_EQ(zTo02Pi(1), 1);
 }
 
+TEST(ZFunctions, TruncSaturateClampsAndMapsNaNToZero)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(zTruncSaturate<int32_t>(-2.9), -2);
+    EXPECT_EQ(zTruncSaturate<int32_t>(2.9), 2);
+    EXPECT_EQ(zTruncSaturate<int32_t>(kNaN), 0);
+    EXPECT_EQ(zTruncSaturate<int32_t>(2147483647.5), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(zTruncSaturate<int32_t>(-2147483648.5), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(zTruncSaturate<int32_t>(inf), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(zTruncSaturate<int32_t>(-inf), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(zTruncSaturate<int64_t>(3e9), int64_t(3000000000));
+    EXPECT_EQ(zTruncSaturate<int64_t>(1e19), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(zTruncSaturate<int64_t>(-1e19), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(zTruncSaturate<int64_t>(kNaN), 0);
+}
+
 TEST(ZFunctions, FindNearestAndSegment)
 {
     const double v[] = {0, 1, 2, 3};

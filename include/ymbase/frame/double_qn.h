@@ -7,7 +7,9 @@
 #include <ymbase/platform/export.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 namespace YM {
 
@@ -95,5 +97,20 @@ YM_API bool hvCopy3d(double dst[3], const double src[3]);
 YM_API bool hvNormalize(double v[3]);
 // Whether the byte holding b is 0 or 1.
 YM_API bool matrIsValidVar(bool& b);
+
+// x truncated toward zero into the signed integer type I; a value beyond the
+// range of I gives the nearer limit and a NaN gives 0 (no conversion is undefined).
+template <class I>
+I zTruncSaturate(double x)
+{
+    static_assert(std::is_integral_v<I> && std::is_signed_v<I>);
+    if (!(x == x))
+        return 0;
+    if (x >= static_cast<double>(std::numeric_limits<I>::max()))
+        return std::numeric_limits<I>::max();
+    if (x <= static_cast<double>(std::numeric_limits<I>::min()))
+        return std::numeric_limits<I>::min();
+    return static_cast<I>(x);
+}
 
 } // namespace YM
