@@ -36,6 +36,19 @@ uint32_t checkedSize(uint64_t n)
     return static_cast<uint32_t>(n);
 }
 
+// Releases b's buffer and gives it a new own one holding the n bytes at src;
+// should the allocation fail, b is left empty.
+void replaceBytes(HVBlob& b, const unsigned char* src, uint32_t n)
+{
+    delete[] b.data;
+    b.data = nullptr;
+    b.size = 0;
+    b.data = newBytes(n);
+    if (n)
+        std::memcpy(b.data, src, n);
+    b.size = n;
+}
+
 uint32_t readU32(const unsigned char* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -593,13 +606,7 @@ void HVBlob::Read(CArchive& ar)
             break;
     }
     const uint32_t n = checkedSize(bytes.size());
-    delete[] data;
-    data = nullptr;
-    size = 0;
-    data = newBytes(n);
-    if (n)
-        std::memcpy(data, bytes.data(), n);
-    size = n;
+    replaceBytes(*this, bytes.data(), n);
 }
 
 void HVBlob::Write(CArchive& ar) const
@@ -703,13 +710,7 @@ void HVBlob::Serialize(CArchive& ar)
         bytes.resize(at + want);
         ar.ReadExact(bytes.data() + at, want);
     }
-    delete[] data;
-    data = nullptr;
-    size = 0;
-    data = newBytes(n);
-    if (n)
-        std::memcpy(data, bytes.data(), n);
-    size = n;
+    replaceBytes(*this, bytes.data(), n);
 }
 
 } // namespace YM
