@@ -11,6 +11,23 @@ void MapNoMemory()
 
 } // namespace detail
 
+namespace {
+
+// One step of a walk over table: the entry at rPos into rKey and rValue, then
+// rPos to the next entry (null after the last). A null rPos throws.
+template <class Table, class Key>
+void StepAssoc(const Table& table, POSITION& rPos, Key& rKey, void*& rValue)
+{
+    if (!rPos)
+        ThrowInvalidArg("null map position");
+    auto* e = reinterpret_cast<typename Table::Entry*>(rPos);
+    rKey = e->key;
+    rValue = e->value;
+    rPos = reinterpret_cast<POSITION>(table.Next(e));
+}
+
+} // namespace
+
 YM_IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
 YM_IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)
 
@@ -18,12 +35,7 @@ CMapPtrToPtr::~CMapPtrToPtr() = default;
 
 void CMapPtrToPtr::GetNextAssoc(POSITION& rPos, void*& rKey, void*& rValue) const
 {
-    if (!rPos)
-        ThrowInvalidArg("null map position");
-    auto* e = reinterpret_cast<Table::Entry*>(rPos);
-    rKey = e->key;
-    rValue = e->value;
-    rPos = ToPos(m_table.Next(e));
+    StepAssoc(m_table, rPos, rKey, rValue);
 }
 
 void CMapPtrToPtr::InitHashTable(UINT nEntries, bool)
@@ -35,12 +47,7 @@ CMapStringToPtr::~CMapStringToPtr() = default;
 
 void CMapStringToPtr::GetNextAssoc(POSITION& rPos, std::string& rKey, void*& rValue) const
 {
-    if (!rPos)
-        ThrowInvalidArg("null map position");
-    auto* e = reinterpret_cast<Table::Entry*>(rPos);
-    rKey = e->key;
-    rValue = e->value;
-    rPos = ToPos(m_table.Next(e));
+    StepAssoc(m_table, rPos, rKey, rValue);
 }
 
 void CMapStringToPtr::InitHashTable(UINT nEntries, bool)
