@@ -111,21 +111,10 @@ void BufferBase::SetCount(uint32_t n)
 {
     if (n == count)
         return;
-    const uint64_t bytes = bytesOf(rowSize, n);
-    if (bytes == 0) {
-        delete[] data;
-        data = nullptr;
-        count = 0;
-        reserve = 0;
-        return;
-    }
-    unsigned char* p = newZeroed(bytes);
-    if (data)
-        std::memcpy(p, data, static_cast<size_t>(bytesOf(rowSize, std::min(n, count))));
-    delete[] data;
-    data = p;
-    reserve = 0;
-    count = n;
+    if (bytesOf(rowSize, n) == 0)
+        Clear();
+    else
+        Allocate(n);
 }
 
 void BufferBase::Clear()
