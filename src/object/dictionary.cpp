@@ -444,8 +444,8 @@ bool Dictionary::Set(const char* name, const COleVariant& value)
     ItemVariant* v = FindTyped<ItemVariant>(name, eDictTypeVariant);
     if (v == nullptr)
         return false;
-    v->m_varValue = value;
-    return true;
+    // VariantCopy leaves the stored value as it was when the copy fails.
+    return SUCCEEDED(VariantCopy(&v->m_varValue, &value));
 }
 
 void* Dictionary::PushPointer(const char* name, void* p)
@@ -682,8 +682,8 @@ HRESULT Dictionary::DictionaryFace<I>::SetVariant(const char* name, const VARIAN
     ItemVariant* v = d->FindTyped<ItemVariant>(name, eDictTypeVariant);
     if (v == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    v->m_varValue = *value;
-    return S_OK;
+    const HRESULT hr = VariantCopy(&v->m_varValue, value);
+    return SUCCEEDED(hr) ? S_OK : hr;
 }
 
 template <class I>

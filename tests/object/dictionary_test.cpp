@@ -619,6 +619,44 @@ TEST_F(DictionaryFaces, BstrOutParametersLeaveTheIncomingValue)
     EXPECT_EQ(take(mine), "mine");
 }
 
+// A VARIANT that cannot be copied (an array this library did not make) is
+// refused with the copy's failure code: an interface method never throws,
+// and the item keeps its value.
+TEST_F(DictionaryFaces, UncopyableVariantIsRefusedWithoutThrowing)
+{
+    COleVariant stored(static_cast<int32_t>(5));
+    ASSERT_EQ(ym->SetVariant("v", &stored), S_OK);
+    unsigned char bytes[4] = {1, 2, 3, 4};
+    SAFEARRAY foreign{};
+    foreign.cDims = 1;
+    foreign.cbElements = 1;
+    foreign.pvData = bytes;
+    foreign.rgsabound[0].cElements = 4;
+    VARIANT bad;
+    bad.vt = VT_ARRAY | VT_UI1;
+    bad.parray = &foreign;
+
+    HRESULT hr = S_OK;
+    EXPECT_NO_THROW(hr = ym->SetVariant("v", &bad));
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_NO_THROW(hr = qn->SetVariant("new", &bad));
+    EXPECT_TRUE(FAILED(hr));
+    COleVariant out;
+    EXPECT_TRUE(d.Get("v", out));
+    EXPECT_EQ(out.vt, VT_I4);
+    EXPECT_EQ(out.lVal, 5);
+
+    // The class operation answers false in the same case.
+    COleVariant holder;
+    static_cast<VARIANT&>(holder) = bad;
+    bool stored2 = true;
+    EXPECT_NO_THROW(stored2 = d.Set("v", holder));
+    EXPECT_FALSE(stored2);
+    VariantInit(&holder); // the foreign array is not the holder's to free
+    EXPECT_TRUE(d.Get("v", out));
+    EXPECT_EQ(out.lVal, 5);
+}
+
 TEST_F(DictionaryFaces, GetVariantDoesNotClearTheTarget)
 {
     COleVariant stored(static_cast<int32_t>(5));

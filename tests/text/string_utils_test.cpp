@@ -50,6 +50,34 @@ TEST(HVStringSearch, FindWordReverse)
     EXPECT_EQ(HVString::FindWordReverse("", "a", -1), -1);
 }
 
+// Every byte value, inside a text, either bounds a word (exactly the 20 word
+// separators) or joins it to the word; the same for the 7 phrase separators
+// between and after the words of a phrase.
+TEST(HVStringSearch, SeparatorSetsAreExact)
+{
+    const std::string words = " \n\t\r[]{}*+\\/()~,\"':;";
+    const std::string phrases = " ,.;\t\n\r";
+    ASSERT_EQ(words.size(), 20u);
+    ASSERT_EQ(phrases.size(), 7u);
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        SCOPED_TRACE(b);
+        const bool isWordSep = words.find(c) != std::string::npos;
+        const bool isPhraseSep = phrases.find(c) != std::string::npos;
+        const std::string before = std::string("x") + c + "cat";
+        const std::string after = std::string("cat") + c + "x";
+        EXPECT_EQ(HVString::FindWord(before, "cat"), isWordSep ? 2 : -1);
+        EXPECT_EQ(HVString::FindWord(after, "cat"), isWordSep ? 0 : -1);
+        EXPECT_EQ(HVString::FindWordReverse(before, "cat"), isWordSep ? 2 : -1);
+
+        EXPECT_EQ(HVString::FindFraseReverse(std::string("the") + c + " value", "the", "value"),
+                  isPhraseSep ? 0 : -1);
+        std::string r = std::string("the value") + c;
+        EXPECT_EQ(HVString::ReplaceFrase(r, "the", "value", "X"), isPhraseSep ? 1 : 0);
+        EXPECT_EQ(r, isPhraseSep ? std::string("X") + c : std::string("the value") + c);
+    }
+}
+
 TEST(HVStringSearch, ReverseFindAndOneOf)
 {
     EXPECT_EQ(HVString::ReverseFind("abcabc", std::string("bc"), 5), 4);

@@ -48,7 +48,9 @@ public:
         explicit Item(EDictionaryType_QN type) noexcept : m_eType(type) {}
         Item(const Item&) = default;
         Item& operator=(const Item&) = delete;
-        virtual ~Item();
+
+        // Slots in this order: Clone, Copy, the destructor.
+
         // A new item of the same class with the same type, description and
         // value (strings and variants copied, pointers as pointers); the
         // caller sets its index.
@@ -56,6 +58,7 @@ public:
         // Takes source's type and description, and its value when source's
         // type belongs to this class; nothing for a null source.
         virtual void Copy(const Item* source);
+        virtual ~Item();
 
         EDictionaryType_QN m_eType;
         std::string m_strDescription;
@@ -113,6 +116,9 @@ public:
     // ---- Nested interface members ----------------------------------------------
 
     // The behaviour shared by both interfaces (they behave identically).
+    // GetVariant and SetVariant answer a VARIANT that cannot be copied (an
+    // array this library did not make, no memory) with the copy's failure
+    // code (E_INVALIDARG, E_OUTOFMEMORY); a stored value then stays as it was.
     template <class I>
     class YM_API DictionaryFace : public InterfaceImpl<Dictionary, I> {
     public:
@@ -231,7 +237,8 @@ public:
     void SetString(const char* name, const char* value);
     void SetInterface(const char* name, IUnknown* value);
     void SetPointer(const char* name, void* value);
-    // These two never create an item: false when missing or of another type.
+    // These two never create an item: false when missing or of another type
+    // (Set: also when value cannot be copied; the stored value then stays).
     bool SetBool_(const char* name, bool value);
     bool Set(const char* name, const COleVariant& value);
     // The former value of pointer item name (null when there was none), then
@@ -246,9 +253,6 @@ public:
     // client flag. This dictionary's count and by-value flag stay: its
     // lifetime is already settled. Copying onto itself changes nothing.
     void Copy(const Dictionary& source);
-
-    // Kept and copied for the client; the dictionary does not read it.
-    bool m_bClientFlag = false;
 
     XDictionary_QN m_xDictionary_QN{this};
     XDictionary_YM m_xDictionary_YM{this};
@@ -270,6 +274,10 @@ private:
 
     CMapStringToPtr m_map;       // name -> Item*
     std::vector<Entry> m_order;  // by index: m_order[i].item->m_nIndex == i
+
+public:
+    // Kept and copied for the client; the dictionary does not read it.
+    bool m_bClientFlag = false;
 };
 
 } // namespace YM
