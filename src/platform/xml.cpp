@@ -600,14 +600,15 @@ std::string XmlDocument::GetXml() const
 
 void XmlDocument::Save(const std::string& path) const
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + GetXml();
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    text += GetXml();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
-        ThrowXml(XML_E_SAVE, "cannot open " + path);
+        ThrowXml(XML_E_SAVE, std::string("cannot open ").append(path));
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = (std::fclose(f) == 0) && ok;
     if (!ok)
-        ThrowXml(XML_E_SAVE, "cannot write " + path);
+        ThrowXml(XML_E_SAVE, std::string("cannot write ").append(path));
 }
 
 } // namespace YM
