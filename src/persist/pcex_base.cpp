@@ -42,27 +42,60 @@ struct PCExBase::LookupCache {
         uint32_t count;    // for a head: the number of scanned elements of its name
     };
     struct NameIndex {
-        XmlNode next;                  // first child not scanned yet
+        // The next child elements not scanned yet, fetched a few ahead so that
+        // their table slots are in cache when a load in document order asks.
+        static constexpr uint32_t kAhead = 4;
+        struct Ahead {
+            XmlElement e;
+            std::string_view name;
+            uint32_t hash = 0;
+        };
+        Ahead ahead[kAhead];
+        uint32_t aheadPos = 0, aheadCount = 0;
+        bool fetchedAll = false;       // no child element after the last fetched
         bool complete = false;         // every child scanned
-        XmlNode peeked;                // an element child whose name is known ahead
-        std::string_view peekedName;
-        uint32_t peekedHash = 0;
         std::vector<Slot> slots;       // a power of two, at most half used
         uint32_t used = 0;
         std::vector<Entry> elems;      // scanned element children, document order
 
         // Sized for the parent's element children up front: no regrowth while
         // a load scans them.
-        explicit NameIndex(const XmlNode& parent) : next(parent.GetFirstChild())
+        explicit NameIndex(const XmlNode& parent)
         {
-            size_t n = 0;
-            for (XmlNode c = next; c; c = c.GetNextSibling())
-                n += c.GetNodeType() == eXmlNodeElement;
+            size_t n = size_t(parent.GetChildElementCount());
             size_t size = 64;
             while (size < 2 * n)
                 size *= 2;
             slots.resize(size);
             elems.reserve(n);
+            Ahead& a = ahead[0];
+            a.e = parent.GetFirstChildElement(&a.name);
+            if (a.e)
+                Fetched(a);
+            else
+                fetchedAll = true;
+            Fill();
+        }
+
+        const Ahead* Next() const { return aheadCount ? &ahead[aheadPos] : nullptr; }
+
+        void Fetched(Ahead& a)
+        {
+            a.hash = Hash(a.name);
+            __builtin_prefetch(&slots[a.hash & (slots.size() - 1)]);
+            ++aheadCount;
+        }
+        void Fill()
+        {
+            while (aheadCount > 0 && aheadCount < kAhead && !fetchedAll) {
+                const Ahead& last = ahead[(aheadPos + aheadCount - 1) % kAhead];
+                Ahead& a = ahead[(aheadPos + aheadCount) % kAhead];
+                a.e = last.e.GetNextSiblingElement(&a.name);
+                if (a.e)
+                    Fetched(a);
+                else
+                    fetchedAll = true;
+            }
         }
 
         uint32_t Find(std::string_view name, uint32_t hash) const
@@ -132,35 +165,28 @@ struct PCExBase::LookupCache {
         {
             uint32_t head = Find(name, hash);
             while ((head == kNone || elems[head].count <= k) && !complete) {
-                XmlNode c = next;
-                if (!c) {
+                if (!aheadCount) {
                     complete = true;
                     break;
                 }
-                next = c.GetNextSibling();
-                std::string_view cname;
-                uint32_t chash;
-                if (c == peeked) {
-                    cname = peekedName;
-                    chash = peekedHash;
-                } else {
-                    if (!c.GetElementName(cname))
-                        continue;
-                    chash = Hash(cname);
+                Ahead c = ahead[aheadPos];
+                aheadPos = (aheadPos + 1) % kAhead;
+                if (--aheadCount == 0 && !fetchedAll) {
+                    // Fill continues from the last fetched element.
+                    Ahead& a = ahead[aheadPos];
+                    a.e = c.e.GetNextSiblingElement(&a.name);
+                    if (a.e)
+                        Fetched(a);
+                    else
+                        fetchedAll = true;
                 }
-                if (head == kNone && chash == hash && hvNameEqual(cname, name)) {
+                Fill();
+                if (head == kNone && c.hash == hash && hvNameEqual(c.name, name)) {
                     // The first child of the name: it cannot be in the table.
-                    head = AddNew(c.AsElement(), chash);
+                    head = AddNew(c.e, c.hash);
                 } else {
-                    Add(c.AsElement(), cname, chash);
+                    Add(c.e, c.name, c.hash);
                 }
-            }
-            // Loads are mostly in document order: fetch the table slot of the
-            // next child's name ahead of the lookup that will want it.
-            if (next && next != peeked && next.GetElementName(peekedName)) {
-                peeked = next;
-                peekedHash = Hash(peekedName);
-                __builtin_prefetch(&slots[peekedHash & (slots.size() - 1)]);
             }
             return head;
         }
@@ -263,8 +289,19 @@ XmlElement PCExBase::FindChild(const XmlNode& parent, const char* name, int k)
     LookupCache& lc = *m_pLookup;
     lc.Sync(parent);
     if (LookupCache::NameIndex* ix = lc.IndexOf(parent)) {
-        std::string_view n(name);
-        uint32_t head = ix->ScanFor(n, LookupCache::Hash(n), uint32_t(k));
+        // A load in document order asks for the next unscanned element: its
+        // name's hash is known already.
+        std::string_view n;
+        uint32_t hash;
+        const LookupCache::NameIndex::Ahead* a = ix->Next();
+        if (a && std::strncmp(name, a->name.data(), a->name.size()) == 0 && name[a->name.size()] == '\0') {
+            n = a->name;
+            hash = a->hash;
+        } else {
+            n = name;
+            hash = LookupCache::Hash(n);
+        }
+        uint32_t head = ix->ScanFor(n, hash, uint32_t(k));
         if (head == LookupCache::kNone || ix->elems[head].count <= uint32_t(k))
             return {};
         uint32_t ord = head;

@@ -57,8 +57,10 @@ unsigned long ParseList(const char* text, T* values, unsigned long n, Read&& rea
                 *failed = true;
             return i;
         }
+        if (i + 1 >= n)
+            return i + 1;
         const char* space = std::strchr(end, ' ');
-        if (!space || i + 1 >= n)
+        if (!space)
             return i + 1;
         p = space + 1;
         ++i;

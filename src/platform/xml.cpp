@@ -66,6 +66,14 @@ inline bool IsOrphanage(pugi::xml_node n, const Impl* d)
     return d && P(n) == P(d->orphanage);
 }
 
+// The first element from n on among its siblings, the hidden one skipped.
+inline pugi::xml_node ElementFrom(pugi::xml_node n, const Impl* d)
+{
+    while (P(n) && (n.type() != pugi::node_element || IsOrphanage(n, d)))
+        n = n.next_sibling();
+    return n;
+}
+
 // Skips the hidden element among the document's children.
 inline pugi::xml_node Visible(pugi::xml_node n, const Impl* d)
 {
@@ -380,6 +388,34 @@ XmlNode XmlNode::GetNextSibling() const noexcept
 {
     pugi::xml_node s = Visible(N(m_p).next_sibling(), D(m_doc));
     return XmlNode(P(s), s ? m_doc : nullptr);
+}
+
+XmlElement XmlNode::GetFirstChildElement(std::string_view* name) const noexcept
+{
+    pugi::xml_node e = ElementFrom(N(m_p).first_child(), D(m_doc));
+    if (!P(e))
+        return {};
+    if (name)
+        *name = e.name();
+    return XmlElement(P(e), m_doc);
+}
+
+XmlElement XmlNode::GetNextSiblingElement(std::string_view* name) const noexcept
+{
+    pugi::xml_node e = ElementFrom(N(m_p).next_sibling(), D(m_doc));
+    if (!P(e))
+        return {};
+    if (name)
+        *name = e.name();
+    return XmlElement(P(e), m_doc);
+}
+
+long XmlNode::GetChildElementCount() const noexcept
+{
+    long count = 0;
+    for (pugi::xml_node e = ElementFrom(N(m_p).first_child(), D(m_doc)); P(e); e = ElementFrom(e.next_sibling(), D(m_doc)))
+        ++count;
+    return count;
 }
 
 long XmlNode::GetChildNodeCount() const noexcept

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -372,6 +373,60 @@ TEST(PCExBaseLookup, RememberedWalksAndNameIndexMatchThePlainWalk)
                 break;
             }
         }
+    }
+}
+
+TEST(PCExBaseLookup, LoadsInDocumentOrderMatchThePlainWalk)
+{
+    // A load in document order that repeats earlier names and now and then
+    // asks a little ahead; then absent names, names sharing a prefix and
+    // later occurrences: every answer is the plain walk's.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::string> names;
+        std::string text = "<R>";
+        int n = 100 + int(rng() % 300);
+        for (int i = 0; i < n; ++i) {
+            std::string name = rng() % 5 ? "v" + std::to_string(i) : "v" + std::to_string(rng() % (i + 1));
+            names.push_back(name);
+            text += rng() % 2 ? "\n\t" : "";
+            if (rng() % 7 == 0)
+                text += "<!--c-->x";
+            text += "<" + name + ">" + std::to_string(i) + "</" + name + ">";
+        }
+        text += "</R>";
+        Loading l(text);
+        XmlElement root = l.x.GetCurElem();
+        auto check = [&](const std::string& name) {
+            XmlElement want = PlainChild(root, name.c_str(), 0);
+            int got = -1;
+            ASSERT_EQ(l.x.PersistInt(name.c_str(), got), bool(want)) << name;
+            if (want) {
+                ASSERT_EQ(got, std::stoi(want.GetText())) << name;
+            }
+        };
+        for (int i = 0; i < n; ++i) {
+            size_t at = size_t(i);
+            switch (rng() % 10) {
+            case 0: at = rng() % (at + 1); break;
+            case 1: at = std::min(size_t(n - 1), at + 1 + rng() % 3); break;
+            default: break;
+            }
+            check(names[at]);
+        }
+        for (int q = 0; q < 200; ++q) {
+            std::string name = names[rng() % size_t(n)];
+            switch (rng() % 4) {
+            case 0: name += "0"; break;
+            case 1: name.pop_back(); break;
+            case 2: name = "w"; break;
+            default: break;
+            }
+            check(name);
+            int k = int(rng() % 3);
+            ASSERT_EQ(l.x.GetChild(name.c_str(), k, root), PlainChild(root, name.c_str(), k)) << name << k;
+        }
+        ASSERT_EQ(l.x.GetChildCount("v0"), PlainCount(root, "v0"));
     }
 }
 

@@ -83,6 +83,43 @@ TEST(XmlDocument, ChildWalkTypesAndNames)
     EXPECT_EQ(XmlNode().GetText(), "");
 }
 
+TEST(XmlDocument, ElementWalkSkipsOtherNodesAndTheUnattached)
+{
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml("<R>a<P>1</P>text<Q/><![CDATA[c]]><P>2</P>z</R>");
+    XmlElement r = doc->GetDocumentElement();
+    std::string seen;
+    long count = 0;
+    std::string_view name;
+    for (XmlElement e = r.GetFirstChildElement(&name); e; e = e.GetNextSiblingElement(&name), ++count) {
+        EXPECT_EQ(name, e.GetNodeName());
+        seen += name;
+    }
+    EXPECT_EQ(seen, "PQP");
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(r.GetChildElementCount(), 3);
+    EXPECT_EQ(r.GetFirstChildElement(), r.SelectFirstChildElement("P"));
+    EXPECT_FALSE(r.SelectFirstChildElement("Q").GetFirstChildElement());
+    EXPECT_EQ(r.SelectFirstChildElement("Q").GetChildElementCount(), 0);
+    EXPECT_FALSE(XmlNode().GetFirstChildElement(&name));
+    EXPECT_FALSE(XmlNode().GetNextSiblingElement());
+    EXPECT_EQ(XmlNode().GetChildElementCount(), 0);
+
+    // Nodes created but not appended are seen nowhere, also at the top.
+    XmlDocumentRef fresh = XmlDocument::Create();
+    fresh->CreateElement("Lone");
+    XmlNode top = fresh->GetDocumentNode();
+    EXPECT_FALSE(top.GetFirstChildElement());
+    EXPECT_EQ(top.GetChildElementCount(), 0);
+    XmlElement root = fresh->CreateElement("Root");
+    top.AppendChild(root);
+    fresh->CreateElement("Later");
+    EXPECT_EQ(top.GetFirstChildElement(&name), root);
+    EXPECT_EQ(name, "Root");
+    EXPECT_FALSE(root.GetNextSiblingElement());
+    EXPECT_EQ(top.GetChildElementCount(), 1);
+}
+
 TEST(XmlDocument, SetTextReplacesContent)
 {
     XmlDocumentRef doc = XmlDocument::Create();

@@ -75,6 +75,14 @@ public:
     // under the same parent. Empty when there is none.
     XmlNode GetFirstChild() const noexcept;
     XmlNode GetNextSibling() const noexcept;
+    // Child elements in document order, other nodes skipped: the first, and
+    // the next element after this node under the same parent; *name (when
+    // given) receives its tag name, which lives as long as the element.
+    // Empty when there is none.
+    XmlElement GetFirstChildElement(std::string_view* name = nullptr) const noexcept;
+    XmlElement GetNextSiblingElement(std::string_view* name = nullptr) const noexcept;
+    // The number of child elements.
+    long GetChildElementCount() const noexcept;
     // The number of child nodes, and the child node at a 0-based index (empty
     // outside 0 to count - 1). Both walk the children.
     long GetChildNodeCount() const noexcept;
