@@ -77,7 +77,7 @@ inline pugi::xml_node ElementFrom(pugi::xml_node n, const Impl* d)
 // Skips the hidden element among the document's children.
 inline pugi::xml_node Visible(pugi::xml_node n, const Impl* d)
 {
-    while (n && IsOrphanage(n, d))
+    while (P(n) && IsOrphanage(n, d))
         n = n.next_sibling();
     return n;
 }
@@ -339,11 +339,11 @@ void XmlNode::GetText(std::string& out) const
 const char* XmlNode::GetSingleText() const noexcept
 {
     pugi::xml_node n = N(m_p);
-    if (!n)
+    if (!m_p)
         return nullptr;
     pugi::xml_node c = n.first_child();
-    if (c)
-        return c.type() == pugi::node_pcdata && !c.next_sibling() ? c.value() : nullptr;
+    if (P(c))
+        return c.type() == pugi::node_pcdata && !P(c.next_sibling()) ? c.value() : nullptr;
     pugi::xml_node_type t = n.type();
     return t == pugi::node_pcdata || t == pugi::node_cdata ? n.value() : nullptr;
 }
@@ -381,13 +381,13 @@ bool XmlNode::HasChildNodes() const noexcept
 XmlNode XmlNode::GetFirstChild() const noexcept
 {
     pugi::xml_node c = Visible(N(m_p).first_child(), D(m_doc));
-    return XmlNode(P(c), c ? m_doc : nullptr);
+    return XmlNode(P(c), P(c) ? m_doc : nullptr);
 }
 
 XmlNode XmlNode::GetNextSibling() const noexcept
 {
     pugi::xml_node s = Visible(N(m_p).next_sibling(), D(m_doc));
-    return XmlNode(P(s), s ? m_doc : nullptr);
+    return XmlNode(P(s), P(s) ? m_doc : nullptr);
 }
 
 XmlElement XmlNode::GetFirstChildElement(std::string_view* name) const noexcept
