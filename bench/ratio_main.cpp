@@ -45,10 +45,8 @@ public:
             Split s = split(r.run_name.str());
             if (s.label.empty())
                 continue;
-            if (order_.find(s.key) == order_.end()) {
-                order_[s.key] = keys_.size();
+            if (times_.find(s.key) == times_.end())
                 keys_.push_back(s.key);
-            }
             auto& slot = times_[s.key][s.label];
             if (median || !slot.fromMedian)
                 slot = {r.GetAdjustedRealTime(), median};
@@ -75,7 +73,6 @@ public:
     }
 
 private:
-    std::map<std::string, size_t> order_;
     std::vector<std::string> keys_;
     struct Time {
         double value = 0;
