@@ -109,12 +109,18 @@ T* opaque(T* p)
     return p;
 }
 
+// The dictionary's first interface, hidden from the optimiser; the caller releases it.
+IDictionary_QN* opaqueFace(Dictionary& d)
+{
+    IDictionary_QN* qn = nullptr;
+    d.QueryInterface(IID_IDictionary_QN, reinterpret_cast<void**>(&qn));
+    return opaque(qn);
+}
+
 void AddRefReleaseOurs(benchmark::State& state)
 {
     Dictionary d;
-    IDictionary_QN* qn = nullptr;
-    d.QueryInterface(IID_IDictionary_QN, reinterpret_cast<void**>(&qn));
-    qn = opaque(qn);
+    IDictionary_QN* qn = opaqueFace(d);
     for (auto _ : state) {
         qn->AddRef();
         benchmark::DoNotOptimize(qn->Release());
@@ -122,7 +128,8 @@ void AddRefReleaseOurs(benchmark::State& state)
     qn->Release();
 }
 
-void AddRefReleaseVirtual(benchmark::State& state)
+// The peer of both interface cases: two calls through a vtable.
+void TwoVirtualCalls(benchmark::State& state)
 {
     Plain plain;
     OtherPlain other;
@@ -136,9 +143,7 @@ void AddRefReleaseVirtual(benchmark::State& state)
 void QueryInterfaceOurs(benchmark::State& state)
 {
     Dictionary d;
-    IDictionary_QN* qn = nullptr;
-    d.QueryInterface(IID_IDictionary_QN, reinterpret_cast<void**>(&qn));
-    qn = opaque(qn);
+    IDictionary_QN* qn = opaqueFace(d);
     for (auto _ : state) {
         IDictionary_YM* ym = nullptr;
         qn->QueryInterface(IID_IDictionary_YM, reinterpret_cast<void**>(&ym));
@@ -146,17 +151,6 @@ void QueryInterfaceOurs(benchmark::State& state)
         ym->Release();
     }
     qn->Release();
-}
-
-void QueryInterfaceVirtual(benchmark::State& state)
-{
-    Plain plain;
-    OtherPlain other;
-    PlainBase* p = opaque(makePlain(plain, other));
-    for (auto _ : state) {
-        p->Touch();
-        benchmark::DoNotOptimize(p->Touch());
-    }
 }
 
 // ---- UTF-8 <-> BSTR ------------------------------------------------------------
@@ -237,9 +231,9 @@ const bool registered = [] {
         }
     }
     benchmark::RegisterBenchmark("addref_release_pair:ours", AddRefReleaseOurs);
-    benchmark::RegisterBenchmark("addref_release_pair:virtual", AddRefReleaseVirtual);
+    benchmark::RegisterBenchmark("addref_release_pair:virtual", TwoVirtualCalls);
     benchmark::RegisterBenchmark("query_interface:ours", QueryInterfaceOurs);
-    benchmark::RegisterBenchmark("query_interface:virtual", QueryInterfaceVirtual);
+    benchmark::RegisterBenchmark("query_interface:virtual", TwoVirtualCalls);
     benchmark::RegisterBenchmark("utf8_bstr_roundtrip/1MiB:ours", Utf8BstrOurs);
     benchmark::RegisterBenchmark("utf8_bstr_roundtrip/1MiB:iconv", Utf8BstrIconv);
     return true;
