@@ -40,6 +40,16 @@ std::vector<unsigned char> Pattern(size_t n, unsigned seed = 1)
     return v;
 }
 
+// n pattern bytes in a plain blob that frees them as it goes, also when a
+// test stops early on an ASSERT or a skip.
+struct PatternBlob : HVBlob {
+    explicit PatternBlob(uint32_t n) : HVBlob(Pattern(n).data(), n, false), bytes(data, data + size)
+    {
+        autoDelete = true;
+    }
+    std::vector<unsigned char> bytes;
+};
+
 // A BlobSet of elements of 3 and 5 bytes over one array.
 class ThreeFive : public ::testing::Test {
 protected:
@@ -183,8 +193,8 @@ TEST(BlobSetStorage, ElementsAreHandles)
 
 TEST(BlobCached, StaysInMemoryUpToTheThreshold)
 {
-    const auto bytes = Pattern(10000);
-    HVBlob src(bytes.data(), 10000, false);
+    const PatternBlob src(10000);
+    const auto& bytes = src.bytes;
     BlobCached c;
     c.Copy(src);
     EXPECT_FALSE(c.caching);
@@ -193,13 +203,12 @@ TEST(BlobCached, StaysInMemoryUpToTheThreshold)
     EXPECT_EQ(c.GetSize(), 10000u);
     EXPECT_EQ(Of(c), bytes);
     c.Delete();
-    src.Delete();
 }
 
 TEST(BlobCached, MovesLargeBytesToItsFileAndReadsThemBackOnlyWhileNeeded)
 {
-    const auto bytes = Pattern(10001);
-    HVBlob src(bytes.data(), 10001, false);
+    const PatternBlob src(10001);
+    const auto& bytes = src.bytes;
     std::string file;
     {
         BlobCached c;
@@ -234,14 +243,13 @@ TEST(BlobCached, MovesLargeBytesToItsFileAndReadsThemBackOnlyWhileNeeded)
         plain.Delete();
     }
     EXPECT_FALSE(fs::exists(file)); // removed with its blob
-    src.Delete();
 }
 
 // CopyDataTo and Write release afterwards only what they loaded themselves.
 TEST(BlobCached, ReadingKeepsBytesTheCallDidNotLoad)
 {
-    const auto bytes = Pattern(12000);
-    HVBlob src(bytes.data(), 12000, false);
+    const PatternBlob src(12000);
+    const auto& bytes = src.bytes;
     BlobCached c;
     c.Copy(src);
     c.LoadCache();
@@ -259,15 +267,14 @@ TEST(BlobCached, ReadingKeepsBytesTheCallDidNotLoad)
     EXPECT_EQ(c.data, loaded);
     EXPECT_EQ(FileBytes(p), bytes);
     fs::remove(p);
-    src.Delete();
 }
 
 // The rule applies to the whole size, so a blob held only in its file keeps
 // the file (the only copy of its bytes).
 TEST(BlobCached, UpdateCachingFlagKeepsTheOnlyCopy)
 {
-    const auto bytes = Pattern(20000);
-    HVBlob src(bytes.data(), 20000, false);
+    const PatternBlob src(20000);
+    const auto& bytes = src.bytes;
     BlobCached c;
     c.Copy(src);
     ASSERT_FALSE(c.inMemory);
@@ -288,7 +295,6 @@ TEST(BlobCached, UpdateCachingFlagKeepsTheOnlyCopy)
     EXPECT_FALSE(c.cacheFile.empty());
     EXPECT_EQ(c.data, nullptr);
     EXPECT_EQ(c.GetSize(), 20000u);
-    src.Delete();
 }
 
 // A read that fails half-way (here: a folder, whose length is known but
@@ -296,8 +302,8 @@ TEST(BlobCached, UpdateCachingFlagKeepsTheOnlyCopy)
 // takes for the loaded bytes, or the rule would delete the only copy.
 TEST(BlobCached, FailedReadKeepsTheCacheFile)
 {
-    const auto bytes = Pattern(20000);
-    HVBlob src(bytes.data(), 20000, false);
+    const PatternBlob src(20000);
+    const auto& bytes = src.bytes;
     BlobCached c;
     c.Copy(src);
     const std::string file = c.cacheFile;
@@ -314,7 +320,6 @@ TEST(BlobCached, FailedReadKeepsTheCacheFile)
     std::vector<unsigned char> out(20000);
     c.CopyDataTo(out.data());
     EXPECT_EQ(out, bytes);
-    src.Delete();
 }
 
 TEST(BlobCached, ShrinkingBelowTheThresholdBringsTheBytesBack)
@@ -358,8 +363,8 @@ TEST(BlobCached, RewrittenCacheFileHoldsExactlyTheNewBytes)
 // When the cache file cannot be made, the bytes stay in memory.
 TEST(BlobCached, FailedCacheKeepsTheBytes)
 {
-    const auto bytes = Pattern(11000);
-    HVBlob src(bytes.data(), 11000, false);
+    const PatternBlob src(11000);
+    const auto& bytes = src.bytes;
     const std::string saved = ::getenv("TMPDIR");
     ::setenv("TMPDIR", (ymtest::ScratchTmpDir::Dir() / "absent").c_str(), 1);
     BlobCached c;
@@ -396,15 +401,14 @@ TEST(BlobCached, FailedCacheKeepsTheBytes)
     c.Cache();
     EXPECT_FALSE(c.inMemory);
     EXPECT_EQ(FileBytes(c.cacheFile), bytes);
-    src.Delete();
 }
 
 // Copies never share one cache file, so the first destroyed cannot take the
 // other's bytes with it.
 TEST(BlobCached, CopiesOwnTheirCacheFiles)
 {
-    const auto bytes = Pattern(10500);
-    HVBlob src(bytes.data(), 10500, false);
+    const PatternBlob src(10500);
+    const auto& bytes = src.bytes;
     auto* a = new BlobCached;
     a->Copy(src);
     BlobCached b(*a);
@@ -418,7 +422,6 @@ TEST(BlobCached, CopiesOwnTheirCacheFiles)
     b.CopyDataTo(out.data());
     EXPECT_EQ(out, bytes);
     EXPECT_EQ(c.GetSize(), 10500u);
-    src.Delete();
 }
 
 TEST(BlobCached, ReadFromAFileCachesLargeContent)
@@ -441,8 +444,7 @@ TEST(BlobCached, ReadFromAFileCachesLargeContent)
 // behind once the blobs are gone (the environment checks the whole program too).
 TEST(TempFiles, NoneLeftBehind)
 {
-    const auto bytes = Pattern(25000);
-    HVBlob src(bytes.data(), 25000, false);
+    const PatternBlob src(25000);
     {
         BlobCached a;
         a.Copy(src);
@@ -456,5 +458,4 @@ TEST(TempFiles, NoneLeftBehind)
         fs::remove(t);
     }
     EXPECT_TRUE(ymtest::BlobTempFiles(ymtest::ScratchTmpDir::Dir()).empty());
-    src.Delete();
 }
