@@ -28,17 +28,9 @@ inline double NormalisePass(double x)
 inline double Factorize(double x) { return NormalisePass(NormalisePass(x)); }
 
 // The location of x in the real interval [p, q] with the tolerance tol.
-RangeR1::ELocn Locate(double x, double p, double q, double tol)
+inline RangeR1::ELocn Locate(double x, double p, double q, double tol)
 {
-    if (x < p - tol)
-        return RangeR1::eLocnBefore;
-    if (x < p + tol)
-        return RangeR1::eLocnAtStart;
-    if (x < q - tol)
-        return RangeR1::eLocnIn;
-    if (x < q + tol)
-        return RangeR1::eLocnAtEnd;
-    return RangeR1::eLocnAfter;
+    return RangeR1(p, q).GetPointLocation(x, tol);
 }
 
 // The middle of the counter-clockwise arc from s to e (stored ends), taken
@@ -398,15 +390,8 @@ double RangeS1::GetDiffMeasure(const RangeS1& r) const
         sum += PieceLength(A);
     if (n == 2)
         sum += PieceLength(B);
-    auto rebuild = [](RangeS1& p, const RangeS1& from) {
-        p.Set(from.a, from.b);
-        if (S1::Equal(from.a, from.b, false))
-            p.SetFull();
-        else
-            p.state = eRegular;
-    };
-    rebuild(A, *this);
-    rebuild(B, r);
+    A.Copy(*this);
+    B.Copy(r);
     const int m = B.Subtract(A, nullptr);
     if (m >= 1)
         sum += PieceLength(B);
