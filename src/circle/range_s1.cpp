@@ -224,12 +224,7 @@ int RangeS1::Intersect(RangeS1& r)
     const double qa = same ? r.a : r.b;
     const double qb = same ? r.b : r.a;
     if (state == eFull) {
-        const double ra = r.a, rb = r.b;
-        Set(qa, qb);
-        if (S1::Equal(ra, rb, false))
-            SetFull();
-        else
-            state = eRegular;
+        Copy(RangeR1(qa, qb));
         return 1;
     }
     const bool s = S1::InRange(qa, a, b, ccw);
@@ -362,13 +357,7 @@ void RangeS1::SetComplimentary()
         SetFull();
         return;
     }
-    const double oa = a;
-    const double ob = b;
-    Set(ob, oa);
-    if (S1::Equal(ob, oa, false))
-        SetFull();
-    else
-        state = eRegular;
+    Copy(RangeR1(b, a));
 }
 
 bool RangeS1::IsComplimentary(const RangeS1& r) const
