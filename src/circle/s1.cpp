@@ -14,8 +14,6 @@ constexpr double kT = S1::kTol;
 // x brought above y: x + 2pi when y > x + tol.
 inline double UnwrapAbove(double x, double y) { return y > x + kT ? x + kTwoPi : x; }
 
-inline bool InStaticBounds(double x) { return S1::kMinusPiPlusTol <= x && x <= S1::kPiPlusTol; }
-
 } // namespace
 
 double S1::NormaliseHuge(double x)
@@ -68,16 +66,7 @@ bool S1::InsertSorted(std::list<S1>& list) const
         list.push_back(*this);
         return true;
     }
-    auto accepts = [this](const S1& p, const S1& c) {
-        const double shift = kPi - p.m_angle;
-        double n = m_angle;
-        double cc = c.m_angle;
-        if (std::fabs(shift) > kT) {
-            n = Normalise(n + shift);
-            cc = Normalise(cc + shift);
-        }
-        return cc > n - kT;
-    };
+    auto accepts = [this](const S1& p, const S1& c) { return p.IsCCWSequence(*this, c); };
     if (accepts(list.back(), list.front())) {
         list.push_back(*this);
         return true;
@@ -161,7 +150,7 @@ double S1::GetSegmentPoint(double a, double b, double t, bool ccw)
     return Factorize((1.0 - u) * s + u * e);
 }
 
-bool S1::IsValid(double x) { return InStaticBounds(x); }
+bool S1::IsValid(double x) { return kMinusPiPlusTol <= x && x <= kPiPlusTol; }
 
 bool S1::IsValidExt(double x) { return IsValid(x) || std::fabs(x + kPi) < kT; }
 
