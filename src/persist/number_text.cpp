@@ -63,6 +63,38 @@ bool ReadFloating(const char* text, F& v, const char** end)
     return true;
 }
 
+struct Decimal {
+    uint64_t mag = 0;
+    bool neg = false;
+    bool over = false; // the digits exceed the limit of their sign
+    const char* end = nullptr;
+};
+
+// White space, a sign and base-10 digits from the start of text; false when
+// no digit follows the sign.
+bool ReadDecimal(const char* text, uint64_t limitPlus, uint64_t limitMinus, Decimal& d)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    while (IsSpaceC(*p))
+        ++p;
+    if (*p == '+' || *p == '-')
+        d.neg = *p++ == '-';
+    if (!IsDigit(*p))
+        return false;
+    const uint64_t limit = d.neg ? limitMinus : limitPlus;
+    for (; IsDigit(*p); ++p) {
+        unsigned digit = unsigned(*p - '0');
+        if (d.over || d.mag > (limit - digit) / 10)
+            d.over = true;
+        else
+            d.mag = d.mag * 10 + digit;
+    }
+    d.end = p;
+    return true;
+}
+
 } // namespace
 
 void hvAppendDouble(std::string& out, double v, int precision)
@@ -100,60 +132,27 @@ bool hvReadFloat(const char* text, float& v, const char** end)
 
 bool hvReadInt64(const char* text, int64_t& v, const char** end)
 {
-    if (!text)
+    Decimal d;
+    if (!ReadDecimal(text, (uint64_t(1) << 63) - 1, uint64_t(1) << 63, d))
         return false;
-    const char* p = text;
-    while (IsSpaceC(*p))
-        ++p;
-    bool neg = false;
-    if (*p == '+' || *p == '-')
-        neg = *p++ == '-';
-    if (!IsDigit(*p))
-        return false;
-    uint64_t mag = 0;
-    bool over = false;
-    const uint64_t limit = neg ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
-    for (; IsDigit(*p); ++p) {
-        unsigned d = unsigned(*p - '0');
-        if (over || mag > (limit - d) / 10)
-            over = true;
-        else
-            mag = mag * 10 + d;
-    }
-    if (over)
-        v = neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    if (d.over)
+        v = d.neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     else
-        v = neg ? int64_t(0 - mag) : int64_t(mag);
+        v = d.neg ? int64_t(0 - d.mag) : int64_t(d.mag);
     if (end)
-        *end = p;
+        *end = d.end;
     return true;
 }
 
 bool hvReadUInt64(const char* text, uint64_t& v, const char** end)
 {
-    if (!text)
-        return false;
-    const char* p = text;
-    while (IsSpaceC(*p))
-        ++p;
-    bool neg = false;
-    if (*p == '+' || *p == '-')
-        neg = *p++ == '-';
-    if (!IsDigit(*p))
-        return false;
-    uint64_t mag = 0;
-    bool over = false;
     const uint64_t max = std::numeric_limits<uint64_t>::max();
-    for (; IsDigit(*p); ++p) {
-        unsigned d = unsigned(*p - '0');
-        if (over || mag > (max - d) / 10)
-            over = true;
-        else
-            mag = mag * 10 + d;
-    }
-    v = over ? max : (neg ? 0 - mag : mag);
+    Decimal d;
+    if (!ReadDecimal(text, max, max, d))
+        return false;
+    v = d.over ? max : (d.neg ? 0 - d.mag : d.mag);
     if (end)
-        *end = p;
+        *end = d.end;
     return true;
 }
 
