@@ -15,6 +15,24 @@ void ReleaseParams(Dictionary*& d)
     d = nullptr;
 }
 
+// Every field but m_pInfo and m_pParams.
+void CopyValues(PC& to, const PC& src)
+{
+    to.m_uKind = src.m_uKind;
+    to.m_eSchema = src.m_eSchema;
+    to.m_nAux1 = src.m_nAux1;
+    to.m_nMode = src.m_nMode;
+    to.m_strAux = src.m_strAux;
+    to.m_strInfo = src.m_strInfo;
+    to.m_nInfo = src.m_nInfo;
+    to.m_nAux2 = src.m_nAux2;
+    to.m_nAux3 = src.m_nAux3;
+    to.m_nAux4 = src.m_nAux4;
+    to.m_bAux1 = src.m_bAux1;
+    to.m_bAux2 = src.m_bAux2;
+    to.m_bAux3 = src.m_bAux3;
+}
+
 } // namespace
 
 PC::PC() = default;
@@ -47,20 +65,8 @@ PC& PC::operator=(const PC& src)
         params->AddRef();
     ReleaseParams(m_pParams);
     m_pParams = params;
-    m_uKind = src.m_uKind;
-    m_eSchema = src.m_eSchema;
-    m_nAux1 = src.m_nAux1;
-    m_nMode = src.m_nMode;
-    m_strAux = src.m_strAux;
-    m_strInfo = src.m_strInfo;
-    m_nInfo = src.m_nInfo;
-    m_nAux2 = src.m_nAux2;
-    m_nAux3 = src.m_nAux3;
-    m_nAux4 = src.m_nAux4;
+    CopyValues(*this, src);
     m_pInfo = src.m_pInfo;
-    m_bAux1 = src.m_bAux1;
-    m_bAux2 = src.m_bAux2;
-    m_bAux3 = src.m_bAux3;
     return *this;
 }
 
@@ -85,19 +91,7 @@ void PC::Construct()
 
 void PC::Copy(const PC& src)
 {
-    m_uKind = src.m_uKind;
-    m_eSchema = src.m_eSchema;
-    m_nAux1 = src.m_nAux1;
-    m_nMode = src.m_nMode;
-    m_strAux = src.m_strAux;
-    m_strInfo = src.m_strInfo;
-    m_nInfo = src.m_nInfo;
-    m_nAux2 = src.m_nAux2;
-    m_nAux3 = src.m_nAux3;
-    m_nAux4 = src.m_nAux4;
-    m_bAux1 = src.m_bAux1;
-    m_bAux2 = src.m_bAux2;
-    m_bAux3 = src.m_bAux3;
+    CopyValues(*this, src);
     if (src.m_pParams) {
         if (m_pParams) {
             if (m_pParams != src.m_pParams)
