@@ -125,24 +125,15 @@ struct PCExBase::LookupCache {
         // Enters e named name; returns the ordinal of the head of its name.
         uint32_t Add(const XmlElement& e, std::string_view name, uint32_t hash)
         {
+            uint32_t head = Find(name, hash);
+            if (head == kNone)
+                return AddNew(e, hash);
             uint32_t ord = uint32_t(elems.size());
             elems.push_back(Entry{e, kNone, ord, 1});
-            uint32_t head = Find(name, hash);
-            if (head != kNone && head != ord) {
-                elems[elems[head].last].nextSame = ord;
-                elems[head].last = ord;
-                elems[head].count++;
-                return head;
-            }
-            if (2 * (used + 1) > slots.size())
-                Grow();
-            size_t mask = slots.size() - 1;
-            size_t i = hash & mask;
-            while (slots[i].head != kNone)
-                i = (i + 1) & mask;
-            slots[i] = Slot{hash, ord};
-            ++used;
-            return ord;
+            elems[elems[head].last].nextSame = ord;
+            elems[head].last = ord;
+            elems[head].count++;
+            return head;
         }
         // Enters e, whose name is known to be absent from the table.
         uint32_t AddNew(const XmlElement& e, uint32_t hash)
