@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <utility>
 
 namespace YM {
@@ -63,7 +62,7 @@ void SetR1::RemoveAt(INT_PTR i, INT_PTR nCount)
 {
     if (i < 0 || nCount < 0 || i > m_nSize - nCount)
         ThrowInvalidArg("SetR1::RemoveAt: range outside the set");
-    RemoveBlock(i, nCount);
+    CArray<RangeR1>::RemoveAt(i, nCount);
 }
 
 void SetR1::AddRange(double a, double b) { Add(RangeR1(a, b)); }
@@ -78,38 +77,6 @@ void SetR1::SetRange2(int i, double a, double b, const RangeR1* clip)
         e.Intersect(*clip);
 }
 
-// Opens a slot at i with one block move and writes r there exactly.
-void SetR1::InsertExact(INT_PTR i, const RangeR1& r)
-{
-    const RangeR1 copy(r); // r may live in this array
-    const INT_PTR n = m_nSize;
-    SetSize(n + 1);
-    if (i < n) {
-        // The elements are all RangeR1 proper, so their bytes move as they are;
-        // the last slot, freshly constructed, is overwritten in the move.
-        std::memmove(static_cast<void*>(m_pData + i + 1), static_cast<const void*>(m_pData + i),
-                     sizeof(RangeR1) * std::size_t(n - i));
-        ::new (static_cast<void*>(m_pData + i)) RangeR1(copy);
-    } else {
-        Put(m_pData[i], copy);
-    }
-}
-
-// Removes count elements from first with one block move.
-void SetR1::RemoveBlock(INT_PTR first, INT_PTR count)
-{
-    if (count <= 0)
-        return;
-    const INT_PTR n = m_nSize;
-    const INT_PTR tail = n - first - count;
-    // As in InsertExact, the elements' bytes move as they are; the last count
-    // slots then hold copies that SetSize destroys.
-    if (tail > 0)
-        std::memmove(static_cast<void*>(m_pData + first), static_cast<const void*>(m_pData + first + count),
-                     sizeof(RangeR1) * std::size_t(tail));
-    SetSize(n - count);
-}
-
 // Steps of the union once i (first element with b >= r.a, i < n) and j (first
 // from i on with b >= r.b, or n for none) are known.
 void SetR1::UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j)
@@ -119,7 +86,7 @@ void SetR1::UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j)
     const bool inA = r.a >= ei.a;
     if (j >= n) {
         ei.Unite(r);
-        RemoveBlock(i + 1, n - i - 1);
+        CArray<RangeR1>::RemoveAt(i + 1, n - i - 1);
         return;
     }
     const bool inB = r.b >= m_pData[j].a;
@@ -129,13 +96,13 @@ void SetR1::UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j)
         if (inB)
             ei.a = r.a;
         else
-            InsertExact(i, r);
+            InsertAt(i, r);
         return;
     }
     if (!inA)
         ei.a = r.a;
     ei.b = inB ? m_pData[j].b : r.b;
-    RemoveBlock(i + 1, inB ? j - i : j - i - 1);
+    CArray<RangeR1>::RemoveAt(i + 1, inB ? j - i : j - i - 1);
 }
 
 void SetR1::UniteLinear(const RangeR1& arg)
@@ -288,7 +255,7 @@ bool SetR1::IntersectEach(const RangeR1& arg)
     const RangeR1 r(arg); // arg may live in this set
     for (INT_PTR k = m_nSize - 1; k >= 0; --k) {
         if (!m_pData[k].Intersect(r))
-            RemoveBlock(k, 1);
+            CArray<RangeR1>::RemoveAt(k, 1);
     }
     return m_nSize > 0;
 }
@@ -469,7 +436,7 @@ void SetR1::MergeAdjacentEach()
     for (INT_PTR i = m_nSize - 1; i >= 1; --i) {
         if (std::fabs(m_pData[i - 1].b - m_pData[i].a) < kTol) {
             m_pData[i - 1].b = m_pData[i].b;
-            RemoveBlock(i, 1);
+            CArray<RangeR1>::RemoveAt(i, 1);
         }
     }
 }

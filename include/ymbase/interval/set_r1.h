@@ -21,6 +21,10 @@ namespace YM {
 // declaration must be seen wherever CArray<RangeR1> is used.
 template <>
 YM_API void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n);
+// RangeR1 holds only its limits, its flag and its vtable pointer, so the
+// array moves its elements as raw bytes (growth, insertion, removal).
+template <>
+struct IsTriviallyRelocatable<RangeR1> : std::true_type {};
 
 // A pair of values; the searches over several sets answer (index, value).
 template <class T1, class T2>
@@ -48,9 +52,8 @@ public:
     // flags, also where the old elements lay within T of the new ones).
     void Copy(const SetR1& other);
 
-    // Removes nCount elements from i with one exact block move (the array's
-    // own RemoveAt shifts through RangeR1's assignment, which keeps values
-    // within T); a range outside the set throws and changes nothing.
+    // Removes nCount elements from i with one exact block move; a range
+    // outside the set throws and changes nothing.
     void RemoveAt(INT_PTR i, INT_PTR nCount = 1);
 
     // Appends [a, b] as given, with no ordering or merging.
@@ -146,8 +149,6 @@ protected:
 
 private:
     void UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j);
-    void InsertExact(INT_PTR i, const RangeR1& r);
-    void RemoveBlock(INT_PTR first, INT_PTR count);
 };
 
 // A set whose overlapping elements are pushed apart, outward from the middle one.

@@ -279,8 +279,9 @@ public:
             detail::ArrayBadIndex();
         if (nCount == 0)
             return;
-        if constexpr (kTrivial) {
-            std::memmove(static_cast<void*>(m_pData + i), m_pData + i + nCount,
+        if constexpr (kRelocatable) {
+            Destroy(m_pData + i, nCount);
+            std::memmove(static_cast<void*>(m_pData + i), static_cast<const void*>(m_pData + i + nCount),
                          sizeof(TYPE) * std::size_t(m_nSize - i - nCount));
         } else if constexpr (std::is_nothrow_move_constructible_v<TYPE>) {
             // Elements move by construction, not by assignment: an element
@@ -413,8 +414,9 @@ private:
     {
         if (m_nSize + n > m_nMaxSize)
             Reserve(GrowTarget(m_nSize + n));
-        if constexpr (kTrivial) {
-            std::memmove(static_cast<void*>(m_pData + i + n), m_pData + i, sizeof(TYPE) * std::size_t(m_nSize - i));
+        if constexpr (kRelocatable) {
+            std::memmove(static_cast<void*>(m_pData + i + n), static_cast<const void*>(m_pData + i),
+                         sizeof(TYPE) * std::size_t(m_nSize - i));
         } else {
             for (INT_PTR k = m_nSize - 1; k >= i; --k) {
                 ::new (static_cast<void*>(m_pData + k + n)) TYPE(std::move(m_pData[k]));
