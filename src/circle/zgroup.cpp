@@ -208,9 +208,7 @@ bool ZGroup::IsNextAfter(const ZGroup& z) const
         return false;
     if (rank == 2)
         return value != z.value;
-    if (z.value == rank - 1)
-        return value == 0;
-    return z.value == value - 1;
+    return directlyPrecedes(rank, z.value, value);
 }
 
 bool ZGroup::IsNextTo(const ZGroup& z) const
@@ -306,8 +304,7 @@ void CyclSegment::Reset()
 
 void CyclSegment::Factor()
 {
-    a = trueModulo(a, rank);
-    b = trueModulo(b, rank);
+    Set(a, b);
 }
 
 bool CyclSegment::IsFull() const
@@ -370,15 +367,13 @@ bool RangeZGroup::operator==(const RangeZGroup& r) const
 
 RangeZGroup& RangeZGroup::operator+=(int n)
 {
-    a = ZGroup::Factorize(rank, a + n);
-    b = ZGroup::Factorize(rank, b + n);
+    Set(a + n, b + n);
     return *this;
 }
 
 RangeZGroup& RangeZGroup::operator-=(int n)
 {
-    a = ZGroup::Factorize(rank, a - n);
-    b = ZGroup::Factorize(rank, b - n);
+    Set(a - n, b - n);
     return *this;
 }
 
@@ -399,8 +394,7 @@ void RangeZGroup::Set(int nRank, int nA, int nB)
 
 void RangeZGroup::Factor()
 {
-    a = ZGroup::Factorize(rank, a);
-    b = ZGroup::Factorize(rank, b);
+    Set(a, b);
 }
 
 void RangeZGroup::SwapEnds()
