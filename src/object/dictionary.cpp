@@ -145,9 +145,13 @@ HRESULT Dictionary::QueryInterface(REFIID riid, void** ppv)
 void Dictionary::Insert(const char* name, Item* item)
 {
     item->m_nIndex = static_cast<int>(m_order.size());
-    m_order.reserve(m_order.size() + 1);
-    m_map.SetAt(name, item);
     m_order.push_back(Entry{name, item});
+    try {
+        m_map.SetAt(name, item);
+    } catch (...) {
+        m_order.pop_back();
+        throw;
+    }
 }
 
 bool Dictionary::AddItem(const char* name, EDictionaryType_QN type, const char* description)
