@@ -25,6 +25,13 @@ inline int len(const std::string& s) noexcept
     return static_cast<int>(std::min<size_t>(s.size(), std::numeric_limits<int>::max()));
 }
 
+// The n bytes at i stand as a word: each side is the text's edge or a separator.
+inline bool isWordAt(const std::string& s, size_t i, size_t n, const char* seps) noexcept
+{
+    const size_t j = i + n;
+    return (i == 0 || inSet(s[i - 1], seps)) && (j == s.size() || inSet(s[j], seps));
+}
+
 inline int toIndex(size_t i) noexcept
 {
     return i == std::string::npos ? kNotFound : static_cast<int>(i);
@@ -49,10 +56,9 @@ int HVString::FindWordSep(const std::string& s, const char* word, const char* se
         const size_t i = s.find(word, from, wlen);
         if (i == std::string::npos)
             return kNotFound;
-        const size_t j = i + wlen;
-        if ((i == 0 || inSet(s[i - 1], seps)) && (j == s.size() || inSet(s[j], seps))) {
+        if (isWordAt(s, i, wlen, seps)) {
             if (pos != nullptr)
-                *pos = static_cast<int>(j);
+                *pos = static_cast<int>(i + wlen);
             return static_cast<int>(i);
         }
         from = i + 1;
@@ -79,8 +85,7 @@ int HVString::FindWordReverseSep(const std::string& s, const std::string& word, 
         start = len(s) - 1;
     int i = ReverseFind(s, word, start);
     while (i != kNotFound) {
-        const size_t j = static_cast<size_t>(i) + word.size();
-        if ((i == 0 || inSet(s[i - 1], seps)) && (j == s.size() || inSet(s[j], seps)))
+        if (isWordAt(s, static_cast<size_t>(i), word.size(), seps))
             return i;
         if (i == 0)
             return kNotFound;
