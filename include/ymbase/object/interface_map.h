@@ -87,22 +87,20 @@ struct InterfaceEntry {
     IUnknown* unknown;
 };
 
-// The entry of a nested member for its own interface.
-template <class X>
-    requires requires { typename X::interface_type; }
-InterfaceEntry hvInterfaceEntry(X& member) noexcept
-{
-    using I = typename X::interface_type;
-    I* p = &member;
-    return {&hvIidOf<I>(), static_cast<void*>(p), p};
-}
-
 // The entry that answers interface I's identifier with member (as an I*).
 template <class I, class X>
 InterfaceEntry hvInterfaceEntryAs(X& member) noexcept
 {
     I* p = &member;
     return {&hvIidOf<I>(), static_cast<void*>(p), p};
+}
+
+// The entry of a nested member for its own interface.
+template <class X>
+    requires requires { typename X::interface_type; }
+InterfaceEntry hvInterfaceEntry(X& member) noexcept
+{
+    return hvInterfaceEntryAs<typename X::interface_type>(member);
 }
 
 inline InterfaceEntry hvInterfaceEntry(const InterfaceEntry& e) noexcept
