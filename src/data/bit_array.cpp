@@ -52,13 +52,8 @@ bool HVBitArray::Get(int i) const
 
 void HVBitArray::Set(int i, bool value)
 {
-    unsigned char* b = GetByte(i);
-    if (!b)
-        return;
-    if (value)
-        *b = static_cast<unsigned char>(*b | ConstructFlagByte(i));
-    else
-        *b = static_cast<unsigned char>(*b & ConstructHoleByte(i));
+    if (unsigned char* b = GetByte(i))
+        SetFlagByte(static_cast<unsigned char>(i & 7), value, *b);
 }
 
 void HVBitArray::Clear(int i) { Set(i, false); }
