@@ -80,9 +80,7 @@ void BufferBase::Allocate(uint32_t n)
 
 void BufferBase::Allocate()
 {
-    delete[] data;
-    data = nullptr;
-    reserve = 0;
+    DestroyNoCount();
     if (rowSize && count)
         data = newZeroed(bytesOf(rowSize, count));
 }
@@ -119,10 +117,8 @@ void BufferBase::SetCount(uint32_t n)
 
 void BufferBase::Clear()
 {
-    delete[] data;
-    data = nullptr;
+    DestroyNoCount();
     count = 0;
-    reserve = 0;
 }
 
 void BufferBase::DestroyNoCount()
