@@ -56,24 +56,29 @@ void RangeMulti::InsertAt(INT_PTR i, const Range& r)
     CAISimpArr<Range>::InsertAt(i, e);
 }
 
+void RangeMulti::Splice(INT_PTR at, INT_PTR removed, const RangeMulti& other)
+{
+    const INT_PTR n = other.m_nCount;
+    Grow(m_nCount + n - removed);
+    for (INT_PTR k = m_nCount - 1; k >= at + removed; --k)
+        Put(m_pData[k + n - removed], m_pData[k]);
+    for (INT_PTR k = 0; k < n; ++k)
+        Assign(m_pData[at + k], other.m_pData[k]);
+    m_nCount += n - removed;
+}
+
 void RangeMulti::InsertAfter(INT_PTR i, const RangeMulti& other)
 {
     if (i < -1 || i >= m_nCount)
         ThrowInvalidArg("RangeMulti::InsertAfter: index outside the array");
+    if (other.m_nCount == 0)
+        return;
     if (&other == this) {
         const RangeMulti copy(other);
-        InsertAfter(i, copy);
-        return;
+        Splice(i + 1, 0, copy);
+    } else {
+        Splice(i + 1, 0, other);
     }
-    const INT_PTR n = other.m_nCount;
-    if (n == 0)
-        return;
-    Grow(m_nCount + n);
-    for (INT_PTR k = m_nCount - 1; k > i; --k)
-        Put(m_pData[k + n], m_pData[k]);
-    for (INT_PTR k = 0; k < n; ++k)
-        Assign(m_pData[i + 1 + k], other.m_pData[k]);
-    m_nCount += n;
 }
 
 void RangeMulti::SetAt(INT_PTR i, const RangeMulti& other)
@@ -83,16 +88,10 @@ void RangeMulti::SetAt(INT_PTR i, const RangeMulti& other)
         return;
     if (&other == this) {
         const RangeMulti copy(other);
-        SetAt(i, copy);
-        return;
+        Splice(i, 1, copy);
+    } else {
+        Splice(i, 1, other);
     }
-    const INT_PTR n = other.m_nCount;
-    Grow(m_nCount + n - 1);
-    for (INT_PTR k = m_nCount - 1; k > i; --k)
-        Put(m_pData[k + n - 1], m_pData[k]);
-    for (INT_PTR k = 0; k < n; ++k)
-        Assign(m_pData[i + k], other.m_pData[k]);
-    m_nCount += n - 1;
 }
 
 void RangeMulti::Remove(INT_PTR i, INT_PTR j)

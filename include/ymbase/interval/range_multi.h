@@ -419,6 +419,11 @@ public:
     INT_PTR FindRange(double x) const;
     // Last index i with x + T > elem[i].a; -1 when none.
     INT_PTR FindFirstOnLeft(double x) const;
+
+private:
+    // Replaces the `removed` elements from `at` (0 or 1 of them) by other's
+    // elements in order; other is not this array.
+    void Splice(INT_PTR at, INT_PTR removed, const RangeMulti& other);
 };
 
 } // namespace YM
