@@ -144,8 +144,8 @@ bool Xml::ReadBool(const char* name) const
 
 int64_t Xml::ReadDate(const char* name) const
 {
-    std::string s = ReadElement(name).m_strText;
-    if (s.empty() || s.find('<') != std::string::npos || s.size() != 8)
+    std::string s = ReadString(name);
+    if (s.size() != 8)
         return 0;
     unsigned year, month, day;
     if (!ReadPart(s, 0, 4, year) || !ReadPart(s, 4, 2, month) || !ReadPart(s, 6, 2, day))
