@@ -534,18 +534,7 @@ char* HVBlob::ToString(int& len) const
 
 // ---- files ----
 
-uint32_t HVBlob::Read(CFile& file)
-{
-    const uint64_t len = file.GetLength();
-    const uint64_t pos = file.GetPosition();
-    const uint32_t n = checkedSize(len > pos ? len - pos : 0);
-    delete[] data;
-    data = nullptr;
-    size = 0;
-    data = newBytes(n);
-    size = static_cast<uint32_t>(n ? file.Read(data, n) : 0);
-    return size;
-}
+uint32_t HVBlob::Read(CFile& file) { return ReadNonVirt(file, 0, 0); }
 
 bool HVBlob::Read(const std::string& path)
 {
