@@ -224,16 +224,10 @@ void HVBlob::CopyData(const HVBlob& b)
 {
     if (!data)
         data = newBytes(size);
-    const uint32_t n = std::min(size, b.size);
-    if (data && b.data && n)
-        std::memmove(data, b.data, n);
+    CopyData(b.data, b.size);
 }
 
-void HVBlob::CopyData(const unsigned char* p)
-{
-    if (data && p && size)
-        std::memmove(data, p, size);
-}
+void HVBlob::CopyData(const unsigned char* p) { CopyData(p, size); }
 
 void HVBlob::CopyData(const unsigned char* p, uint32_t n)
 {
