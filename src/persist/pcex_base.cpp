@@ -3,6 +3,7 @@
 
 #include <ymbase/persist/number_text.h>
 #include <ymbase/platform/com.h>
+#include <ymbase/platform/maps.h>
 #include <ymbase/platform/exception.h>
 #include <ymbase/platform/system.h>
 #include <ymbase/text/name_compare.h>
@@ -232,9 +233,7 @@ struct PCExBase::LookupCache {
 
     static uint32_t Hash(std::string_view s)
     {
-        uint64_t h = 1469598103934665603ull;
-        for (unsigned char c : s)
-            h = (h ^ c) * 1099511628211ull;
+        const uint64_t h = detail::HashBytes(s.data(), s.size());
         return uint32_t(h ^ (h >> 32));
     }
 
