@@ -192,8 +192,8 @@ uint32_t fileSize(const std::string& path)
     }
 }
 
-// Copies the file `from` to `to` (an existing file, cut to the bytes copied),
-// through dst when it is given instead. False on any file failure.
+// Writes the bytes of the file `from` into `to` at its position. False on any
+// file failure.
 bool copyFileTo(const std::string& from, CFile& to)
 {
     try {
@@ -223,8 +223,7 @@ BlobCached& BlobCached::operator=(const BlobCached& b)
     if (&b == this)
         return *this;
     RemoveCacheFile();
-    if (caching && !inMemory)
-        delete[] data; // bytes this blob loaded from its own file
+    ReleaseLoaded();
     HVBlob::operator=(b);
     CopyFrom(b);
     return *this;
@@ -258,10 +257,16 @@ void BlobCached::CopyFrom(const BlobCached& b)
 BlobCached::~BlobCached()
 {
     RemoveCacheFile();
-    if (caching && !inMemory) {
-        delete[] data;
-        data = nullptr;
-    }
+    ReleaseLoaded();
+}
+
+void BlobCached::ReleaseLoaded() noexcept
+{
+    if (!(caching && !inMemory))
+        return;
+    delete[] data;
+    data = nullptr;
+    size = 0;
 }
 
 uint32_t BlobCached::WholeSize() const
@@ -277,11 +282,7 @@ void BlobCached::Copy(const HVBlob& b)
 {
     if (&b == this)
         return;
-    if (caching && !inMemory) {
-        delete[] data; // a loaded copy of the cache file; the file stays until replaced
-        data = nullptr;
-        size = 0;
-    }
+    ReleaseLoaded(); // the cache file stays until replaced
     HVBlob::Copy(b);
     inMemory = true;
     UpdateCachingFlag();
@@ -296,11 +297,7 @@ uint32_t BlobCached::Read(CFile& file)
     } catch (...) {
         // A failed read may leave a part-filled buffer; while the bytes live in
         // the file it must not pass for loaded bytes (whose size would count).
-        if (caching && !inMemory) {
-            delete[] data;
-            data = nullptr;
-            size = 0;
-        }
+        ReleaseLoaded();
         throw;
     }
     inMemory = true;

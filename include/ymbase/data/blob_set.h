@@ -141,6 +141,8 @@ private:
     // Reads the cache file into memory; true when the bytes are now there.
     bool LoadFromFile();
     void RemoveCacheFile() noexcept;
+    // While the bytes live in the cache file: frees the copy loaded from it.
+    void ReleaseLoaded() noexcept;
     void CopyFrom(const BlobCached& b);
 };
 
