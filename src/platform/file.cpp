@@ -96,12 +96,17 @@ void CFile::ThrowErrno(int cause) const
     throw new CFileException(cause >= 0 ? cause : CFileException::OsErrorToCause(e), e, m_strFileName);
 }
 
-std::size_t CFile::Read(void* lpBuf, std::size_t nCount)
+void CFile::NeedOpen() const
 {
     if (!IsOpen()) {
         errno = EBADF;
         ThrowErrno(CFileException::invalidFile);
     }
+}
+
+std::size_t CFile::Read(void* lpBuf, std::size_t nCount)
+{
+    NeedOpen();
     if (nCount && !lpBuf)
         ThrowInvalidArg("null read buffer");
     auto* p = static_cast<char*>(lpBuf);
@@ -122,10 +127,7 @@ std::size_t CFile::Read(void* lpBuf, std::size_t nCount)
 
 void CFile::Write(const void* lpBuf, std::size_t nCount)
 {
-    if (!IsOpen()) {
-        errno = EBADF;
-        ThrowErrno(CFileException::invalidFile);
-    }
+    NeedOpen();
     if (nCount && !lpBuf)
         ThrowInvalidArg("null write buffer");
     const auto* p = static_cast<const char*>(lpBuf);
@@ -147,10 +149,7 @@ void CFile::Write(const void* lpBuf, std::size_t nCount)
 
 std::uint64_t CFile::Seek(std::int64_t lOff, UINT nFrom)
 {
-    if (!IsOpen()) {
-        errno = EBADF;
-        ThrowErrno(CFileException::invalidFile);
-    }
+    NeedOpen();
     int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : -1;
     if (whence < 0) {
         errno = EINVAL;
@@ -164,10 +163,7 @@ std::uint64_t CFile::Seek(std::int64_t lOff, UINT nFrom)
 
 std::uint64_t CFile::GetPosition() const
 {
-    if (!IsOpen()) {
-        errno = EBADF;
-        ThrowErrno(CFileException::invalidFile);
-    }
+    NeedOpen();
     const off_t r = ::lseek(m_hFile, 0, SEEK_CUR);
     if (r < 0)
         ThrowErrno(CFileException::badSeek);
@@ -176,10 +172,7 @@ std::uint64_t CFile::GetPosition() const
 
 std::uint64_t CFile::GetLength() const
 {
-    if (!IsOpen()) {
-        errno = EBADF;
-        ThrowErrno(CFileException::invalidFile);
-    }
+    NeedOpen();
     struct stat st;
     if (::fstat(m_hFile, &st) != 0)
         ThrowErrno();
@@ -188,10 +181,7 @@ std::uint64_t CFile::GetLength() const
 
 void CFile::SetLength(std::uint64_t dwNewLen)
 {
-    if (!IsOpen()) {
-        errno = EBADF;
-        ThrowErrno(CFileException::invalidFile);
-    }
+    NeedOpen();
     if (dwNewLen > std::uint64_t(INT64_MAX)) {
         errno = EFBIG;
         ThrowErrno(CFileException::diskFull);

@@ -89,6 +89,8 @@ public:
 
 protected:
     [[noreturn]] void ThrowErrno(int cause = -1) const;
+    // Throws invalidFile (errno EBADF) when no file is open.
+    void NeedOpen() const;
     std::string m_strFileName;
 };
 
