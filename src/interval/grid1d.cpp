@@ -10,19 +10,6 @@ namespace YM {
 
 namespace {
 
-// x truncated toward zero into a signed 32-bit integer; NaN gives 0 and
-// values beyond the range saturate.
-int Trunc(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 2147483647.0)
-        return INT32_MAX;
-    if (x <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int>(x);
-}
-
 // k + d saturated to the signed 32-bit range (segment indexes of far values
 // saturate already).
 int Add(int k, int d)
@@ -91,7 +78,7 @@ int Grid1D::GetFirstKnotIn(const RangeR1& r) const
     const double step = GetStep();
     if (m_nSegments > 0 && !(step > kTol))
         return 0;
-    const int k = Trunc((r.a - m_range.a) / step);
+    const int k = zTruncSaturate<int32_t>((r.a - m_range.a) / step);
     if (r.In(GetKnot(k), kTol))
         return k;
     if (r.In(GetKnot(k) + step, kTol))
@@ -179,7 +166,7 @@ void Grid1D::Include(double x)
         m_range.Include(x);
         const double length = m_range.b - m_range.a;
         if (length > s) {
-            m_nSegments = Trunc(length / s);
+            m_nSegments = zTruncSaturate<int32_t>(length / s);
             if (m_nSegments * s <= length - kTol) {
                 m_nSegments = Add(m_nSegments, 1);
                 m_range.b = m_range.a + m_nSegments * s;
@@ -221,7 +208,7 @@ void Grid1D::SetStepSize(double step, ETri mode)
     const double length = m_range.b - m_range.a;
     if (!(length > step) || !(step > kTol))
         return;
-    m_nSegments = Trunc(length / step);
+    m_nSegments = zTruncSaturate<int32_t>(length / step);
     if (mode == eUnknown || m_nSegments * step > length - kTol)
         return;
     if (mode == eFalse)
