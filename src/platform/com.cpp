@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
 
 namespace YM {
 
@@ -68,21 +69,13 @@ BSTR AllocBytes(const void* src, std::size_t nBytes)
     return reinterpret_cast<BSTR>(block + 4);
 }
 
-std::size_t StrLen16(const OLECHAR* s)
-{
-    std::size_t n = 0;
-    while (s[n])
-        ++n;
-    return n;
-}
-
 } // namespace
 
 BSTR SysAllocString(const OLECHAR* psz)
 {
     if (!psz)
         return nullptr;
-    return AllocBytes(psz, StrLen16(psz) * 2);
+    return AllocBytes(psz, std::char_traits<OLECHAR>::length(psz) * 2);
 }
 
 BSTR SysAllocStringLen(const OLECHAR* pch, UINT len)
@@ -116,7 +109,7 @@ bool SysReAllocString(BSTR* pbstr, const OLECHAR* psz)
         *pbstr = nullptr;
         return true;
     }
-    const std::size_t n = StrLen16(psz);
+    const std::size_t n = std::char_traits<OLECHAR>::length(psz);
     if (n > kMaxBstrBytes / 2)
         return false;
     return SysReAllocStringLen(pbstr, psz, UINT(n));
