@@ -56,6 +56,10 @@
 #include <ymbase/object/ref_obj.h>
 #include <ymbase/object/results.h>
 
+#include <ymbase/module/contexts.h>
+#include <ymbase/module/dyna_module.h>
+#include <ymbase/module/module_ids.h>
+
 #include <ymbase/persist/number_text.h>
 #include <ymbase/persist/pc.h>
 #include <ymbase/persist/pcex_base.h>
