@@ -1,0 +1,40 @@
+#pragma once
+// What the two example modules and their host agree on, as the suite's
+// modules share their public headers: the entry point every module exports,
+// the command texts, the parameter names and the notification event.
+#include <ymbase/module/dyna_module.h>
+#include <ymbase/object/object_handles.h>
+
+#include <cstdio>
+
+// Every module exports this entry point: it registers the module's
+// DynaModule in the host's registry (registry->AddUser), remembers the
+// registry to send its own requests through, joins the host's chain of
+// extension modules and returns the module. Called once after dlopen.
+extern "C" {
+using YmModuleRegisterFn = YM::DynaModule* (*)(YM::DynaModule* registry);
+}
+inline constexpr const char* kRegisterSymbol = "ymModuleRegister";
+
+// Operations (OpC text 1; text 2 carries the argument).
+inline constexpr const char* kOpBuild = "Build";         // host -> modelling
+inline constexpr const char* kOpShow = "Show";           // host -> graphics
+inline constexpr const char* kOpHide = "Hide";           // host -> graphics
+inline constexpr const char* kOpSetRadius = "SetRadius"; // graphics -> modelling, text 2 the radius
+// Commands (Execute(id, command, Dictionary&)).
+inline constexpr const char* kCmdSubscribe = "Subscribe";     // interface "client": an INotify
+inline constexpr const char* kCmdUnsubscribe = "Unsubscribe"; // interface "client"
+inline constexpr const char* kCmdReport = "Report";           // the module writes its counters
+// Notification bit and event of the modelling module's change server.
+inline constexpr YM::ULONG kMaskGeometry = 1;
+inline constexpr YM::MessageQn::EEvent kEventRadiusChanged = YM::MessageQn::EEvent(1);
+
+// One line of what crossed between modules.
+template <class... A>
+void ymSay(const char* who, const char* format, A... args)
+{
+    std::printf("  [%s] ", who);
+    std::printf(format, args...);
+    std::printf("\n");
+    std::fflush(stdout);
+}
