@@ -9,7 +9,6 @@
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>
 #include <ymbase/object/object_oi.h>
-#include <ymbase/platform/system.h>
 
 #include <cstring>
 #include <string>
@@ -138,32 +137,11 @@ public:
     double m_dRadius = 0;
 };
 
-ExtensionModuleState g_state;
-GraphicsModule* g_pModule = nullptr;
-
-// Load and unload of the module file: initialises its extension-module state,
-// and at unload frees the module and terminates the state (which unlinks the
-// module from the host's chain). Defined after g_state, so it ends first.
-struct ModuleLifetime {
-    ModuleLifetime() { InitExtensionModule(g_state, nullptr, "ymmod_graphics"); }
-    ~ModuleLifetime()
-    {
-        delete g_pModule;
-        g_pModule = nullptr;
-        TermExtensionModule(g_state);
-    }
-} g_lifetime;
+ModuleFile<GraphicsModule> g_file("ymmod_graphics");
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) DynaModule* ymModuleRegister(DynaModule* registry)
 {
-    if (g_pModule == nullptr) {
-        g_pModule = new GraphicsModule;
-        g_pModule->m_pRegistry = registry;
-        if (registry != nullptr)
-            registry->AddUser(g_pModule);
-        g_pModule->Start(g_state);
-    }
-    return g_pModule;
+    return g_file.Register(registry);
 }

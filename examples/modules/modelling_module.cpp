@@ -8,7 +8,6 @@
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/notify.h>
 #include <ymbase/object/object_oi.h>
-#include <ymbase/platform/system.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -126,32 +125,11 @@ public:
     int m_nChanges = 0;
 };
 
-ExtensionModuleState g_state;
-ModellingModule* g_pModule = nullptr;
-
-// Load and unload of the module file: initialises its extension-module state,
-// and at unload frees the module and terminates the state (which unlinks the
-// module from the host's chain). Defined after g_state, so it ends first.
-struct ModuleLifetime {
-    ModuleLifetime() { InitExtensionModule(g_state, nullptr, "ymmod_modelling"); }
-    ~ModuleLifetime()
-    {
-        delete g_pModule;
-        g_pModule = nullptr;
-        TermExtensionModule(g_state);
-    }
-} g_lifetime;
+ModuleFile<ModellingModule> g_file("ymmod_modelling");
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) DynaModule* ymModuleRegister(DynaModule* registry)
 {
-    if (g_pModule == nullptr) {
-        g_pModule = new ModellingModule;
-        g_pModule->m_pRegistry = registry;
-        if (registry != nullptr)
-            registry->AddUser(g_pModule);
-        g_pModule->Start(g_state);
-    }
-    return g_pModule;
+    return g_file.Register(registry);
 }

@@ -4,6 +4,7 @@
 // the command texts, the parameter names and the notification event.
 #include <ymbase/module/dyna_module.h>
 #include <ymbase/object/object_handles.h>
+#include <ymbase/platform/system.h>
 
 #include <cstdio>
 
@@ -15,6 +16,40 @@ extern "C" {
 using YmModuleRegisterFn = YM::DynaModule* (*)(YM::DynaModule* registry);
 }
 inline constexpr const char* kRegisterSymbol = "ymModuleRegister";
+
+// The lifetime of one module file, kept in a global of the module: loading
+// initialises the module's extension-module state; Register creates the
+// module (a DynaModule with a public m_pRegistry), lists it in the host's
+// registry and joins the host's chain; unloading frees the module and
+// terminates the state, which unlinks it from the chain.
+template <class Module>
+class ModuleFile {
+public:
+    explicit ModuleFile(const char* name) { YM::InitExtensionModule(m_state, nullptr, name); }
+    ModuleFile(const ModuleFile&) = delete;
+    ModuleFile& operator=(const ModuleFile&) = delete;
+    ~ModuleFile()
+    {
+        delete m_pModule;
+        YM::TermExtensionModule(m_state);
+    }
+
+    YM::DynaModule* Register(YM::DynaModule* registry)
+    {
+        if (m_pModule == nullptr) {
+            m_pModule = new Module;
+            m_pModule->m_pRegistry = registry;
+            if (registry != nullptr)
+                registry->AddUser(m_pModule);
+            m_pModule->Start(m_state);
+        }
+        return m_pModule;
+    }
+
+private:
+    YM::ExtensionModuleState m_state;
+    Module* m_pModule = nullptr;
+};
 
 // Operations (OpC text 1; text 2 carries the argument).
 inline constexpr const char* kOpBuild = "Build";         // host -> modelling

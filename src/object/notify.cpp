@@ -110,16 +110,35 @@ INotify* NotifyServer::GetNotify(int index) const
     return ClientAt(index);
 }
 
-// Calls each client once. While the entries are unchanged every client is
-// listed; after a change (a client added or detached clients, or one raised)
-// the clients are checked against the clients listed now, so a detached
-// client is never called.
-void NotifyServer::Walk(INotify* const* clients, INT_PTR n, void* message)
+// The clients listed now, in the walk's order, are each called once. While
+// the entries are unchanged every one of them is still listed; after a change
+// (a client added or detached clients, or one raised) they are checked
+// against the clients listed then, so a detached client is never called.
+void NotifyServer::NotifyClients(void* message, const ULONG* mask)
 {
+    const INT_PTR n = GetSize();
+    if (n == 0)
+        return;
+    std::unique_ptr<INotify*[]> clients(new INotify*[std::size_t(n)]);
+    INT_PTR count = 0;
+    if (mask == nullptr) {
+        for (INT_PTR i = 0; i < n; ++i)
+            if (INotify* c = ClientAt(i))
+                clients[count++] = c;
+    } else {
+        for (INT_PTR i = n - 1; i >= 0; --i) {
+            const auto* r = static_cast<const Record*>(GetData()[i]);
+            if (r == nullptr)
+                break;
+            if ((r->mask & *mask) != 0)
+                clients[count++] = r->client;
+        }
+    }
+
     uint64_t seen = m_nVersion;
     bool changed = false;
     std::unordered_set<const INotify*> listed;
-    for (INT_PTR k = 0; k < n; ++k) {
+    for (INT_PTR k = 0; k < count; ++k) {
         INotify* c = clients[k];
         if (m_nVersion != seen) {
             listed.clear();
@@ -149,36 +168,14 @@ void NotifyServer::Walk(INotify* const* clients, INT_PTR n, void* message)
 
 void NotifyServer::Notify(void* message)
 {
-    if (!m_bEnabled)
-        return;
-    const INT_PTR n = GetSize();
-    if (n == 0)
-        return;
-    std::unique_ptr<INotify*[]> clients(new INotify*[std::size_t(n)]);
-    INT_PTR count = 0;
-    for (INT_PTR i = 0; i < n; ++i)
-        if (INotify* c = ClientAt(i))
-            clients[count++] = c;
-    Walk(clients.get(), count, message);
+    if (m_bEnabled)
+        NotifyClients(message, nullptr);
 }
 
 void NotifyServer::Notify(void* message, ULONG mask)
 {
-    if (!m_bEnabled || m_nMode != eModeMasked)
-        return;
-    const INT_PTR n = GetSize();
-    if (n == 0)
-        return;
-    std::unique_ptr<INotify*[]> clients(new INotify*[std::size_t(n)]);
-    INT_PTR count = 0;
-    for (INT_PTR i = n - 1; i >= 0; --i) {
-        const auto* r = static_cast<const Record*>(GetData()[i]);
-        if (r == nullptr)
-            break;
-        if ((r->mask & mask) != 0)
-            clients[count++] = r->client;
-    }
-    Walk(clients.get(), count, message);
+    if (m_bEnabled && m_nMode == eModeMasked)
+        NotifyClients(message, &mask);
 }
 
 // ---- RefMgr ---------------------------------------------------------------------

@@ -78,8 +78,10 @@ private:
     INotify* ClientAt(INT_PTR i) const noexcept;
     // Removes the entry at i (freeing its record, without Release).
     void RemoveEntry(INT_PTR i) noexcept;
-    // Calls OnNotify(message) on each of clients[0..n-1] still listed.
-    void Walk(INotify* const* clients, INT_PTR n, void* message);
+    // OnNotify(message) on every client first to last (no mask), or on the
+    // records whose mask shares a bit with *mask, last to first up to an
+    // empty record.
+    void NotifyClients(void* message, const ULONG* mask);
 
     uint64_t m_nVersion = 0; // bumped by every change of the entries
 };
