@@ -73,6 +73,11 @@ public:
             return Show();
         if (std::strcmp(op.m_pszText1, kOpHide) == 0)
             return Subscription(kCmdUnsubscribe);
+        if (std::strcmp(op.m_pszText1, kOpPrepare) == 0 && op.m_pszText2 != nullptr) {
+            ymSay(kWho, "operation '%s': preparing the tessellator for '%s'", op.m_pszText1, op.m_pszText2);
+            ++m_nPrepared;
+            return true;
+        }
         return false;
     }
 
@@ -80,6 +85,8 @@ public:
     {
         if (Mine(id) && command != nullptr && std::strcmp(command, kCmdReport) == 0) {
             params.SetInt("heard", m_listener.m_nHeard);
+            params.SetInt("prepared", m_nPrepared);
+            params.SetInt("objType", m_nObjType);
             params.SetString("oiType", m_strOiType);
             params.SetDouble("radius", m_dRadius);
             return true;
@@ -99,6 +106,13 @@ public:
     {
         if (m_pRegistry == nullptr || !Subscription(kCmdSubscribe))
             return false;
+        QC typeQuery(&ID_ModuleModelling);
+        typeQuery.m_nQueryKind = kQueryObjectType;
+        ymSay(kWho, "query to the modelling module: the type of its component's object?");
+        if (!m_pRegistry->Execute(typeQuery))
+            return false;
+        m_nObjType = typeQuery.m_nObjType;
+        ymSay(kWho, "answer: type %d, '%s'", m_nObjType, DynaModule::GetTypeName(m_nObjType).c_str());
         // An interface request that names only the component: the registry
         // gives it to the module that implements it.
         QC request(CLSID_ModellingKernel);
@@ -135,6 +149,8 @@ public:
     ChangeListener m_listener;
     std::string m_strOiType;
     double m_dRadius = 0;
+    int m_nPrepared = 0;
+    int m_nObjType = 0;
 };
 
 ModuleFile<GraphicsModule> g_file("ymmod_graphics");

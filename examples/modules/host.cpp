@@ -61,10 +61,10 @@ int main(int argc, char** argv)
               module->IsMFCChainOK() ? "yes" : "no");
     }
 
-    std::printf("1. modelling asks a question without naming who answers\n");
+    std::printf("1. modelling asks who renders a type without naming a module, and has it prepared\n");
     OpC build(&ID_ModuleModelling, kOpBuild, nullptr);
     const bool built = registry.Execute(build);
-    std::printf("2. graphics subscribes, asks for the modelling component and changes its object\n");
+    std::printf("2. graphics subscribes, asks about and for the modelling component and changes its object\n");
     OpC show(&ID_ModuleGraphics, kOpShow, nullptr);
     const bool shown = registry.Execute(show);
     std::printf("3. graphics unsubscribes\n");
@@ -74,7 +74,8 @@ int main(int argc, char** argv)
     Dictionary graphics, modelling;
     registry.Execute(&ID_ModuleGraphics, kCmdReport, graphics);
     registry.Execute(&ID_ModuleModelling, kCmdReport, modelling);
-    const bool ok = built && shown && hidden && graphics.GetInt("heard") == 1 &&
+    const bool ok = built && shown && hidden && graphics.GetInt("heard") == 1 && graphics.GetInt("prepared") == 1 &&
+                    graphics.GetInt("objType") == eObjTypeSphere &&
                     graphics.GetString("oiType") == "Sphere" && graphics.GetDouble("radius") == 2.5 &&
                     modelling.GetInt("changes") == 1 && modelling.GetInt("subscribers") == 0;
     std::printf("summary: graphics heard %d notification(s) about a '%s' of radius %g; modelling made %d "

@@ -86,6 +86,15 @@ public:
         return true;
     }
 
+    bool Execute(QC& query) override
+    {
+        if (!Mine(query.m_pModuleId) || query.m_nQueryKind != kQueryObjectType)
+            return DynaModule::Execute(query);
+        query.m_nObjType = eObjTypeSphere;
+        ymSay(kWho, "query for the component's object type: answering %d", int(query.m_nObjType));
+        return query.ReturnFound(true);
+    }
+
     HRESULT GetInterface(QC& query) override
     {
         if (!Mine(query.m_pModuleId) || query.m_pIid == nullptr || !(*query.m_pIid == CLSID_ModellingKernel))
@@ -114,7 +123,12 @@ public:
               static_cast<long long>(query.m_nFound),
               query.m_pModuleId != nullptr && *query.m_pModuleId == ID_ModuleGraphics ? "graphics" : "?",
               params != nullptr ? params->GetString("renderer").c_str() : "");
-        return answered;
+        if (!answered)
+            return false;
+        const std::string type = DynaModule::GetTypeName(eObjTypeSOR); // the operation borrows its texts
+        OpC prepare(&ID_ModuleGraphics, kOpPrepare, type.c_str());
+        ymSay(kWho, "operation '%s %s' to the graphics module", prepare.m_pszText1, prepare.m_pszText2);
+        return m_pRegistry->Execute(prepare);
     }
 
     bool Mine(const GUID* id) const { return id != nullptr && *id == *m_pId; }

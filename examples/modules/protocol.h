@@ -56,6 +56,9 @@ inline constexpr const char* kOpBuild = "Build";         // host -> modelling
 inline constexpr const char* kOpShow = "Show";           // host -> graphics
 inline constexpr const char* kOpHide = "Hide";           // host -> graphics
 inline constexpr const char* kOpSetRadius = "SetRadius"; // graphics -> modelling, text 2 the radius
+inline constexpr const char* kOpPrepare = "Prepare";     // modelling -> graphics, text 2 a type name
+// Query kinds (QC::m_nQueryKind; 2 with object type 22 is the registry's SOR rule).
+inline constexpr int kQueryObjectType = 1; // graphics -> modelling: the component's object type
 // Commands (Execute(id, command, Dictionary&)).
 inline constexpr const char* kCmdSubscribe = "Subscribe";     // interface "client": an INotify
 inline constexpr const char* kCmdUnsubscribe = "Unsubscribe"; // interface "client"

@@ -90,8 +90,9 @@ private:
 class YM_API RefMgr : public CArray<void*> {
 public:
     RefMgr() noexcept = default;
-    RefMgr(const RefMgr&) = delete;
-    RefMgr& operator=(const RefMgr&) = delete;
+    // A copy lists the same (borrowed) clients.
+    RefMgr(const RefMgr&) = default;
+    RefMgr& operator=(const RefMgr&) = default;
     ~RefMgr() override;
 
     // Appends client unless it is already listed (no reference taken).
