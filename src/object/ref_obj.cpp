@@ -14,6 +14,15 @@ HRESULT RefObj::QueryInterface(REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
+ULONG RefObj::Release()
+{
+    if (--m_nRefCount != 0)
+        return m_nRefCount;
+    if (!m_bRefByVal)
+        delete this;
+    return 0;
+}
+
 OIObj::OIObj(const OIObj& source) : RefObj(source), m_pOwner(source.m_pOwner), m_pInner(source.m_pInner)
 {
     if (m_pOwner != nullptr)

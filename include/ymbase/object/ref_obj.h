@@ -34,15 +34,9 @@ public:
     // Anything else: *ppv = null, E_NOINTERFACE. ppv must not be null.
     virtual HRESULT QueryInterface(REFIID riid, void** ppv);
     // Count - 1. At 0 the object deletes itself unless it is by value; the
-    // result is then 0 either way, otherwise the new count.
-    virtual ULONG Release()
-    {
-        if (--m_nRefCount != 0)
-            return m_nRefCount;
-        if (!m_bRefByVal)
-            delete this;
-        return 0;
-    }
+    // result is then 0 either way, otherwise the new count. Defined in the
+    // library, so that a caller's code never holds a delete of a local.
+    virtual ULONG Release();
     // Count + 1; the new count.
     virtual ULONG AddRef() { return ++m_nRefCount; }
 
