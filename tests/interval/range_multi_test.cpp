@@ -306,11 +306,11 @@ TEST(CAISimpArr, CopyFromSToDTable)
 
     // Indexes that would read outside other, or a negative or overflowing d.
     const std::pair<YM::INT_PTR, YM::INT_PTR> bad[] = {{-1, 0}, {0, -1}, {0, 4}, {INTPTR_MAX, 0}};
-    for (const auto& [d, s] : bad) {
+    for (const auto& c : bad) {
         CAISimpArr<Range> dest;
         dest.Add(Range(10, 11));
-        EXPECT_TRUE(ThrowsInvalidArg([&] { dest.Copy(other, d, s); })) << "d " << d << " s " << s;
-        EXPECT_EQ(Of(dest), (Limits{{10, 11}})) << "d " << d << " s " << s;
+        EXPECT_TRUE(ThrowsInvalidArg([&] { dest.Copy(other, c.first, c.second); })) << c.first << " " << c.second;
+        EXPECT_EQ(Of(dest), (Limits{{10, 11}})) << c.first << " " << c.second;
     }
 }
 
