@@ -14,10 +14,8 @@ HRESULT RefObj::QueryInterface(REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
-ULONG RefObj::Release()
+ULONG RefObj::ReleaseLast()
 {
-    if (--m_nRefCount != 0)
-        return m_nRefCount;
     if (!m_bRefByVal)
         delete this;
     return 0;

@@ -34,9 +34,13 @@ public:
     // Anything else: *ppv = null, E_NOINTERFACE. ppv must not be null.
     virtual HRESULT QueryInterface(REFIID riid, void** ppv);
     // Count - 1. At 0 the object deletes itself unless it is by value; the
-    // result is then 0 either way, otherwise the new count. Defined in the
-    // library, so that a caller's code never holds a delete of a local.
-    virtual ULONG Release();
+    // result is then 0 either way, otherwise the new count.
+    virtual ULONG Release()
+    {
+        if (--m_nRefCount != 0)
+            return m_nRefCount;
+        return ReleaseLast();
+    }
     // Count + 1; the new count.
     virtual ULONG AddRef() { return ++m_nRefCount; }
 
@@ -56,6 +60,10 @@ public:
     bool IsByVal() const noexcept { return m_bRefByVal; }
 
 protected:
+    // The count reached 0: deletes the object unless it is by value; 0. Out
+    // of line, so that no caller's code holds a delete of a by-value local.
+    ULONG ReleaseLast();
+
     ULONG m_nRefCount = 1; // references held on the object
     bool m_bRefByVal = false; // lives by value: a count of 0 never destroys it
 };
