@@ -4,6 +4,7 @@
 #include <ymbase/platform/archive.h>
 #include <ymbase/platform/array.h>
 #include <ymbase/platform/com.h>
+#include <ymbase/platform/drawing.h>
 #include <ymbase/platform/exception.h>
 #include <ymbase/platform/export.h>
 #include <ymbase/platform/file.h>
@@ -41,8 +42,10 @@
 #include <ymbase/data/ptr_map.h>
 #include <ymbase/data/row_buffer.h>
 
+#include <ymbase/text/font.h>
 #include <ymbase/text/name_compare.h>
 #include <ymbase/text/string_utils.h>
+#include <ymbase/text/text_qn.h>
 
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>
