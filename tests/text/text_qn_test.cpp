@@ -175,3 +175,173 @@ TEST(TextQNFont, UpdateFontReplacesOnlyAFontThatNoLongerMatches)
         EXPECT_EQ(t.m_pFont, now) << c.what;
     }
 }
+
+// ---- CreateImage ---------------------------------------------------------------------
+
+namespace {
+
+// Every pixel of the image is a per-channel mix of the two colours; returns
+// how many are exactly the text colour and exactly the background.
+std::pair<int, int> CheckMix(const CBitmap& img, COLORREF text, COLORREF bk)
+{
+    int t = 0, b = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x) {
+            const COLORREF c = img.GetPixel(x, y);
+            const BYTE ch[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+            const BYTE lo[3] = {GetRValue(text), GetGValue(text), GetBValue(text)};
+            const BYTE hi[3] = {GetRValue(bk), GetGValue(bk), GetBValue(bk)};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_GE(ch[k], std::min(lo[k], hi[k])) << x << "," << y;
+                EXPECT_LE(ch[k], std::max(lo[k], hi[k])) << x << "," << y;
+            }
+            t += c == text;
+            b += c == bk;
+        }
+    return {t, b};
+}
+
+// The extent of s in a context's own font made from the same description.
+CSize Measure(const std::string& s, const char* face, int tenths, int dpi = 96)
+{
+    CDC dc;
+    dc.SetResolution(dpi);
+    CFont f;
+    EXPECT_TRUE(f.CreatePointFont(tenths, face, &dc));
+    dc.SelectObject(&f);
+    return dc.GetTextExtent(s);
+}
+
+} // namespace
+
+TEST(TextQNImage, BitmapIsTheExtentWithTextColourOnBackground)
+{
+    CDC dc;
+    TextQN t;
+    t.m_strText = "Label 1234";
+    t.SetFontName("DejaVu Sans");
+    t.SetFontColor(0, 0, 160);
+    t.SetBackgroundColor(255, 255, 200);
+    CBitmap img;
+    CSize extent;
+    ASSERT_TRUE(t.CreateImage(&dc, img, &extent));
+    EXPECT_EQ(extent, Measure("Label 1234", "DejaVu Sans", 100));
+    EXPECT_EQ(img.GetSize(), extent);
+    const auto [text, bk] = CheckMix(img, RGB(0, 0, 160), RGB(255, 255, 200));
+    EXPECT_GT(text, 20); // the stems of L, l, 1 and 4
+    EXPECT_GT(bk, extent.cx * extent.cy / 2);
+    EXPECT_EQ(img.GetPixel(extent.cx - 1, extent.cy - 1), RGB(255, 255, 200)); // below the baseline
+    ASSERT_NE(t.m_pFont, nullptr);
+    EXPECT_NE(t.m_pFont->GetSafeHandle(), nullptr);
+    ASSERT_TRUE(t.CreateImage(&dc, img)); // the extent is optional
+}
+
+TEST(TextQNImage, NullContextChangesNothing)
+{
+    TextQN t;
+    t.m_strText = "x";
+    CBitmap img;
+    ASSERT_TRUE(img.CreateCompatibleBitmap(nullptr, 3, 3));
+    CSize extent{7, 7};
+    EXPECT_FALSE(t.CreateImage(nullptr, img, &extent));
+    EXPECT_EQ(img.GetSize(), (CSize{3, 3}));
+    EXPECT_EQ(extent, (CSize{7, 7}));
+    EXPECT_EQ(t.m_pFont, nullptr);
+}
+
+TEST(TextQNImage, NewBackgroundAndSameFontBetweenImages)
+{
+    CDC dc;
+    TextQN t;
+    t.m_strText = "Hello";
+    CBitmap img;
+    ASSERT_TRUE(t.CreateImage(&dc, img));
+    FontQN* font = t.m_pFont;
+    const HFONT handle = font->GetSafeHandle();
+    ASSERT_TRUE(t.CreateImage(&dc, img));
+    EXPECT_EQ(t.m_pFont, font);
+    EXPECT_EQ(t.m_pFont->GetSafeHandle(), handle);
+    EXPECT_EQ(img.GetPixel(0, 0), RGB(255, 255, 255));
+
+    t.SetBackgroundColor(10, 200, 30);
+    ASSERT_TRUE(t.CreateImage(&dc, img));
+    EXPECT_EQ(img.GetPixel(0, 0), RGB(10, 200, 30));
+    CheckMix(img, RGB(0, 0, 0), RGB(10, 200, 30));
+    EXPECT_TRUE(t.m_pFont->m_specs.IsSame(t.m_specs));
+}
+
+TEST(TextQNImage, CopyMakesItsOwnFont)
+{
+    CDC dc;
+    TextQN t;
+    t.m_strText = "Copy";
+    CBitmap a, b;
+    ASSERT_TRUE(t.CreateImage(&dc, a));
+    TextQN c(t);
+    EXPECT_EQ(c.m_pFont, nullptr);
+    ASSERT_TRUE(c.CreateImage(&dc, b));
+    ASSERT_NE(c.m_pFont, nullptr);
+    EXPECT_NE(c.m_pFont, t.m_pFont);
+    EXPECT_EQ(a.GetSize(), b.GetSize());
+    EXPECT_TRUE(std::equal(a.GetBits(), a.GetBits() + a.GetWidth() * a.GetHeight(), b.GetBits()));
+}
+
+TEST(TextQNImage, ResolutionAndLines)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.SetResolution(192));
+    TextQN t;
+    t.m_strText = "two\nlines here";
+    t.SetFontName("DejaVu Sans");
+    CBitmap img;
+    CSize extent;
+    ASSERT_TRUE(t.CreateImage(&dc, img, &extent));
+    EXPECT_EQ(extent, Measure(t.m_strText, "DejaVu Sans", 100, 192));
+    EXPECT_EQ(extent.cy, 2 * Measure("x", "DejaVu Sans", 100, 192).cy);
+    EXPECT_EQ(img.GetSize(), extent);
+    // The whole bitmap is covered, the short first line's right side included.
+    CheckMix(img, RGB(0, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(img.GetPixel(extent.cx - 1, 0), RGB(255, 255, 255));
+}
+
+TEST(TextQNImage, BadInput)
+{
+    CDC dc;
+    TextQN t;
+    CBitmap img;
+    CSize extent{5, 5};
+    // Empty text: an empty bitmap.
+    ASSERT_TRUE(img.CreateCompatibleBitmap(nullptr, 4, 4));
+    EXPECT_TRUE(t.CreateImage(&dc, img, &extent));
+    EXPECT_EQ(extent, (CSize{0, 0}));
+    EXPECT_TRUE(img.IsEmpty());
+
+    // Sizes the platform refuses: the context's default font draws the text.
+    t.m_strText = "Label 1234";
+    const CSize byDefault = Measure(t.m_strText, "", 100);
+    for (int size : {0, -100, 3, 2000000000}) {
+        t.SetFontSize(size);
+        EXPECT_TRUE(t.CreateImage(&dc, img, &extent)) << size;
+        EXPECT_EQ(extent, byDefault) << size;
+        EXPECT_EQ(img.GetSize(), byDefault) << size;
+        EXPECT_EQ(t.m_pFont->GetSafeHandle(), nullptr) << size;
+    }
+
+    // A face that does not exist still renders (with the best match).
+    t.SetFontSize(100);
+    t.SetFontName("No Such Face At All");
+    EXPECT_TRUE(t.CreateImage(&dc, img, &extent));
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_EQ(img.GetSize(), extent);
+
+    // Text too large for a bitmap: failure, an empty image, no huge allocation.
+    t.m_strText = std::string(20000, 'W');
+    EXPECT_FALSE(t.CreateImage(&dc, img, &extent));
+    EXPECT_GT(extent.cx, kMaxBitmapSide);
+    EXPECT_TRUE(img.IsEmpty());
+    t.m_strText.assign(3000, '\n');
+    t.SetFontSize(15000); // about 2000 px a line
+    EXPECT_FALSE(t.CreateImage(&dc, img, &extent));
+    EXPECT_EQ(extent.cx, 0);
+    EXPECT_TRUE(img.IsEmpty());
+}
