@@ -12,6 +12,7 @@
 #include <ymbase/platform/object.h>
 #include <ymbase/platform/ptr_list.h>
 #include <ymbase/platform/system.h>
+#include <ymbase/platform/timer.h>
 #include <ymbase/platform/types.h>
 #include <ymbase/platform/unicode.h>
 #include <ymbase/platform/xml.h>
@@ -46,6 +47,7 @@
 #include <ymbase/text/name_compare.h>
 #include <ymbase/text/string_utils.h>
 #include <ymbase/text/text_qn.h>
+#include <ymbase/text/timer.h>
 
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>
