@@ -251,6 +251,7 @@ std::shared_ptr<SizedFace> LoadFace(FontSystem& sys, const std::string& file, in
 std::shared_ptr<SizedFace> FindFace(const std::string& file, int index, FT_F26Dot6 em)
 {
     FontSystem& sys = System();
+    std::vector<std::shared_ptr<SizedFace>> dropped; // released after the lock: ~SizedFace takes it
     std::lock_guard<std::mutex> lock(sys.mutex);
     if (!g_faceCacheEnabled.load(std::memory_order_relaxed))
         return LoadFace(sys, file, index, em);
@@ -260,9 +261,16 @@ std::shared_ptr<SizedFace> FindFace(const std::string& file, int index, FT_F26Do
     auto face = LoadFace(sys, file, index, em);
     if (face == nullptr)
         return nullptr;
-    if (sys.faces.size() >= kMaxCachedFaces) // drop the faces no font uses
-        for (auto it = sys.faces.begin(); it != sys.faces.end();)
-            it = it->second.use_count() == 1 ? sys.faces.erase(it) : std::next(it);
+    if (sys.faces.size() >= kMaxCachedFaces) { // drop the faces no font uses
+        for (auto it = sys.faces.begin(); it != sys.faces.end();) {
+            if (it->second.use_count() == 1) {
+                dropped.push_back(std::move(it->second));
+                it = sys.faces.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     sys.faces.emplace(key, face);
     return face;
 }

@@ -163,6 +163,26 @@ TEST(DrawingFont, BadSizesAndFilesFail)
     EXPECT_EQ(tm.tmDescent, ref.descent);
 }
 
+TEST(DrawingFont, ManySizesCycleThroughTheFaceCache)
+{
+    // More sizes than the cache keeps: unused faces are dropped while fonts
+    // in use keep theirs.
+    CFont kept;
+    ASSERT_TRUE(kept.CreatePointFont(90, "DejaVu Sans"));
+    CDC dc;
+    dc.SelectObject(&kept);
+    const CSize before = dc.GetTextExtent("kept");
+    for (int round = 0; round < 2; ++round)
+        for (int tenths = 100; tenths < 300; ++tenths) {
+            CFont f;
+            ASSERT_TRUE(f.CreatePointFont(tenths, "DejaVu Sans")) << tenths;
+            CDC other;
+            other.SelectObject(&f);
+            EXPECT_GT(other.GetTextExtent("x").cx, 0);
+        }
+    EXPECT_EQ(dc.GetTextExtent("kept"), before);
+}
+
 // ---- measuring --------------------------------------------------------------------
 
 TEST(DrawingMeasure, ExtentsMatchFreeTypeMetrics)
