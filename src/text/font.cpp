@@ -55,6 +55,10 @@ bool FontQN::CreateIndirect()
 {
     LOGFONT lf;
     lf.lfHeight = m_specs.m_nSize / 10;
+    if (lf.lfHeight <= 0) { // no whole pixel of em (a record's 0 would mean the default size)
+        DeleteObject();
+        return false;
+    }
     std::size_t n = std::min(m_specs.m_strName.size(), sizeof lf.lfFaceName - 1);
     if (n < m_specs.m_strName.size()) // do not split a UTF-8 character
         while (n > 0 && (static_cast<unsigned char>(m_specs.m_strName[n]) & 0xC0) == 0x80)

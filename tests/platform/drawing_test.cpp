@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -421,6 +422,31 @@ TEST(DrawingText, TransparentKeepsTheBackgroundAndClips)
     EXPECT_TRUE(dc.TextOut(0, 0, " ")); // a space fills its cell only
     EXPECT_EQ(bmp.GetPixel(0, 0), RGB(0, 0, 255));
     EXPECT_EQ(bmp.GetPixel(9, 7), RGB(0, 255, 0)) << "outside the cell";
+}
+
+TEST(DrawingText, RandomBytesMeasureAndDrawWithinBounds)
+{
+    // Arbitrary bytes (invalid UTF-8, control characters, line feeds) at
+    // arbitrary places: measured and drawn without a read or write outside.
+    std::mt19937 rng(2027);
+    CDC dc;
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, "DejaVu Sans", &dc));
+    dc.SelectObject(&font);
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 64, 40));
+    dc.SelectObject(&bmp);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(dc.GetTextMetrics(tm));
+    for (int i = 0; i < 3000; ++i) {
+        std::string s(rng() % 24, '\0');
+        for (char& c : s)
+            c = char(rng() % 4 == 0 ? "\n\r\xC3\xE2\x80\xF0\xFF"[rng() % 7] : rng() % 256);
+        const CSize e = dc.GetTextExtent(s);
+        EXPECT_EQ(e.cy, s.empty() ? 0 : tm.tmHeight * LONG(1 + std::count(s.begin(), s.end(), '\n')));
+        dc.SetBkMode(rng() % 2 ? OPAQUE : TRANSPARENT);
+        EXPECT_TRUE(dc.TextOut(int(rng() % 120) - 60, int(rng() % 80) - 40, s));
+    }
 }
 
 TEST(DrawingText, FontsAreUsableFromSeveralThreads)

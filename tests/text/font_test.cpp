@@ -142,6 +142,12 @@ TEST(FontQN, CreateIndirectUsesHeightInPixelsAndAtMost31Bytes)
     ASSERT_TRUE(f.CreateIndirect());
     ASSERT_TRUE(f.GetLogFont(&lf));
     EXPECT_EQ(std::string(lf.lfFaceName), std::string(30, 'y'));
+
+    for (int size : {9, 0, -100}) { // no whole pixel: fails and leaves no handle
+        f.m_specs.m_nSize = size;
+        EXPECT_FALSE(f.CreateIndirect()) << size;
+        EXPECT_EQ(f.GetSafeHandle(), nullptr);
+    }
 }
 
 TEST(FontQN, CreateSelectsTheFontAndReturnsThePreviousOne)

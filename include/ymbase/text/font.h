@@ -80,7 +80,7 @@ public:
     // Creates the font from a record of height m_nSize / 10 pixels
     // (truncated) and face name the first 31 bytes of m_strName (cut back to
     // a whole UTF-8 character), other fields 0, replacing any handle; whether
-    // a handle was attached.
+    // a handle was attached. A height of 0 or below fails (no handle).
     bool CreateIndirect();
     // FontSpecs::IsSame of the descriptions.
     bool IsSame(const FontQN& other) const noexcept { return m_specs.IsSame(other.m_specs); }
