@@ -86,6 +86,18 @@ private:
     FT_Face m_face = nullptr;
 };
 
+// A context at dpi with DejaVu Sans at tenths selected.
+struct SansContext {
+    CDC dc;
+    CFont font;
+    explicit SansContext(int tenths, int dpi = 96)
+    {
+        EXPECT_TRUE(dc.SetResolution(dpi));
+        EXPECT_TRUE(font.CreatePointFont(tenths, "DejaVu Sans", &dc));
+        EXPECT_NE(dc.SelectObject(&font), nullptr);
+    }
+};
+
 std::string TempPath(const char* name)
 {
     const char* dir = std::getenv("TMPDIR");
@@ -191,11 +203,8 @@ TEST(DrawingMeasure, ExtentsMatchFreeTypeMetrics)
     const char* strings[] = {"Label 1234", "Wg", "iiiii", "A quick brown fox, 42!", " "};
     const int sizes[][2] = {{100, 96}, {85, 96}, {120, 96}, {100, 192}, {333, 72}, {240, 300}};
     for (const auto& sz : sizes) {
-        CDC dc;
-        ASSERT_TRUE(dc.SetResolution(sz[1]));
-        CFont font;
-        ASSERT_TRUE(font.CreatePointFont(sz[0], "DejaVu Sans", &dc));
-        ASSERT_NE(dc.SelectObject(&font), nullptr);
+        SansContext sans(sz[0], sz[1]);
+        CDC& dc = sans.dc;
         Reference ref(kDejaVuSans, sz[0], sz[1]);
         TEXTMETRIC tm;
         ASSERT_TRUE(dc.GetTextMetrics(tm));
@@ -211,10 +220,8 @@ TEST(DrawingMeasure, ExtentsMatchFreeTypeMetrics)
 
 TEST(DrawingMeasure, LinesEmptyTextAndInvalidUtf8)
 {
-    CDC dc;
-    CFont font;
-    ASSERT_TRUE(font.CreatePointFont(100, "DejaVu Sans", &dc));
-    dc.SelectObject(&font);
+    SansContext sans(100);
+    CDC& dc = sans.dc;
     TEXTMETRIC tm;
     ASSERT_TRUE(dc.GetTextMetrics(tm));
     const LONG wide = dc.GetTextExtent("wide line").cx, narrow = dc.GetTextExtent("ab").cx;
@@ -359,10 +366,8 @@ TEST(DrawingText, PixelsMatchFreeTypeGlyphsBlended)
 {
     const COLORREF text = RGB(200, 10, 30), bk = RGB(20, 40, 250);
     for (int tenths : {100, 180}) {
-        CDC dc;
-        CFont font;
-        ASSERT_TRUE(font.CreatePointFont(tenths, "DejaVu Sans", &dc));
-        dc.SelectObject(&font);
+        SansContext sans(tenths);
+        CDC& dc = sans.dc;
         const std::string s = "Hgj&W";
         const CSize e = dc.GetTextExtent(s);
         CBitmap bmp;
@@ -391,10 +396,8 @@ TEST(DrawingText, PixelsMatchFreeTypeGlyphsBlended)
 
 TEST(DrawingText, TransparentKeepsTheBackgroundAndClips)
 {
-    CDC dc;
-    CFont font;
-    ASSERT_TRUE(font.CreatePointFont(100, "DejaVu Sans", &dc));
-    dc.SelectObject(&font);
+    SansContext sans(100);
+    CDC& dc = sans.dc;
     CBitmap bmp;
     ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 10, 8));
     for (int y = 0; y < 8; ++y)
@@ -429,10 +432,8 @@ TEST(DrawingText, RandomBytesMeasureAndDrawWithinBounds)
     // Arbitrary bytes (invalid UTF-8, control characters, line feeds) at
     // arbitrary places: measured and drawn without a read or write outside.
     std::mt19937 rng(2027);
-    CDC dc;
-    CFont font;
-    ASSERT_TRUE(font.CreatePointFont(90, "DejaVu Sans", &dc));
-    dc.SelectObject(&font);
+    SansContext sans(90);
+    CDC& dc = sans.dc;
     CBitmap bmp;
     ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 64, 40));
     dc.SelectObject(&bmp);
@@ -453,10 +454,8 @@ TEST(DrawingText, FontsAreUsableFromSeveralThreads)
 {
     auto render = [](std::vector<std::uint32_t>& out) {
         for (int i = 0; i < 50; ++i) {
-            CDC dc;
-            CFont font;
-            ASSERT_TRUE(font.CreatePointFont(100 + i % 3, "DejaVu Sans", &dc));
-            dc.SelectObject(&font);
+            SansContext sans(100 + i % 3);
+            CDC& dc = sans.dc;
             const std::string s = "Label " + std::to_string(1000 + i) + " \xE2\x82\xAC";
             const CSize e = dc.GetTextExtent(s);
             CBitmap bmp;
