@@ -187,10 +187,10 @@ FT_Library Library(FontSystem& sys)
 }
 
 // The font file fontconfig matches for a face name (best match; empty name:
-// the default face). Needs System().mutex held.
-FaceFile MatchName(FontSystem& sys, const std::string& name)
+// the default face), remembered when the cache is on. Needs System().mutex held.
+FaceFile MatchName(FontSystem& sys, const std::string& name, bool cache)
 {
-    if (auto it = sys.names.find(name); it != sys.names.end())
+    if (auto it = sys.names.find(name); cache && it != sys.names.end())
         return it->second;
     FaceFile result;
     if (FcInit()) {
@@ -215,9 +215,11 @@ FaceFile MatchName(FontSystem& sys, const std::string& name)
             FcPatternDestroy(pat);
         }
     }
-    if (sys.names.size() >= kMaxCachedNames)
-        sys.names.clear();
-    sys.names.emplace(name, result);
+    if (cache) {
+        if (sys.names.size() >= kMaxCachedNames)
+            sys.names.clear();
+        sys.names.emplace(name, result);
+    }
     return result;
 }
 
@@ -292,13 +294,7 @@ FaceFile ResolveName(const std::string& name)
 {
     FontSystem& sys = System();
     std::lock_guard<std::mutex> lock(sys.mutex);
-    if (!g_faceCacheEnabled.load(std::memory_order_relaxed)) {
-        sys.names.erase(name);
-        FaceFile f = MatchName(sys, name);
-        sys.names.erase(name);
-        return f;
-    }
-    return MatchName(sys, name);
+    return MatchName(sys, name, g_faceCacheEnabled.load(std::memory_order_relaxed));
 }
 
 std::uint32_t PixelOf(COLORREF c) noexcept
@@ -540,20 +536,26 @@ CFont* StockFont(int dpi)
 }
 
 struct Measured {
-    std::int64_t width = 0; // pixels
+    std::int64_t width = 0; // the widest line's advance, pixels
     std::int64_t lines = 0;
 };
 
-std::int64_t LineAdvance(SizedFace& face, std::string_view line)
+// Needs face.mutex held.
+Measured Measure(SizedFace& face, std::string_view text)
 {
-    FT_Pos pen = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        const char32_t cp = Utf8NextCodePoint(line, i);
-        const unsigned char* bits;
-        if (const Glyph* g = face.Get(cp, bits))
-            pen += g->advance;
-    }
-    return (std::int64_t(pen) + 63) >> 6;
+    Measured m;
+    ForEachLine(text, [&](std::string_view line) {
+        std::int64_t pen = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            const char32_t cp = Utf8NextCodePoint(line, i);
+            const unsigned char* bits;
+            if (const Glyph* g = face.Get(cp, bits))
+                pen += g->advance;
+        }
+        m.width = std::max(m.width, (pen + 63) >> 6);
+        ++m.lines;
+    });
+    return m;
 }
 
 } // namespace
@@ -639,11 +641,7 @@ CSize CDC::GetTextExtent(std::string_view text)
         return {};
     SizedFace& face = *font->GetSafeHandle()->face;
     std::lock_guard<std::mutex> lock(face.mutex);
-    Measured m;
-    ForEachLine(text, [&](std::string_view line) {
-        m.width = std::max(m.width, LineAdvance(face, line));
-        ++m.lines;
-    });
+    const Measured m = Measure(face, text);
     return {Saturate(m.width), Saturate(m.lines * (face.ascent + face.descent))};
 }
 
@@ -662,11 +660,7 @@ bool CDC::TextOut(int x, int y, std::string_view text)
     const std::int64_t lineHeight = face.ascent + face.descent;
 
     if (m_nBkMode == OPAQUE && px != nullptr) {
-        Measured m;
-        ForEachLine(text, [&](std::string_view line) {
-            m.width = std::max(m.width, LineAdvance(face, line));
-            ++m.lines;
-        });
+        const Measured m = Measure(face, text);
         const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(x + m.width, W);
         const std::int64_t y0 = std::max<std::int64_t>(y, 0),
                            y1 = std::min<std::int64_t>(y + m.lines * lineHeight, H);
