@@ -35,7 +35,6 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     std::size_t offset = 0; // into SizedFace::pool
-    bool loaded = false;
     bool cached = false; // bitmap in the pool (else only the advance is kept)
 };
 
@@ -142,10 +141,14 @@ const Glyph* SizedFace::Get(char32_t cp, const unsigned char*& bits)
     g->top = slot->bitmap_top;
     g->width = int(bm.width);
     g->rows = int(bm.rows);
-    g->loaded = true;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.num_grays != 256) { // not 8-bit coverage
+        g->width = g->rows = 0; // keep the advance, draw nothing
+        bits = nullptr;
+        return g;
+    }
     const std::size_t bytes = std::size_t(g->width) * std::size_t(g->rows);
-    const bool packed = bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.num_grays == 256;
-    if (packed && bytes <= kGlyphPoolBytes / 16) {
+    unsigned char* dst;
+    if (bytes <= kGlyphPoolBytes / 16) {
         if (pool.size() + bytes > kGlyphPoolBytes) {
             const Glyph keep = *g;
             Clear();
@@ -154,25 +157,17 @@ const Glyph* SizedFace::Get(char32_t cp, const unsigned char*& bits)
         }
         g->offset = pool.size();
         pool.resize(pool.size() + bytes);
-        for (int r = 0; r < g->rows; ++r)
-            std::memcpy(pool.data() + g->offset + std::size_t(r) * std::size_t(g->width),
-                        bm.buffer + std::ptrdiff_t(r) * bm.pitch, std::size_t(g->width));
         g->cached = true;
-        bits = pool.data() + g->offset;
-        return g;
+        dst = pool.data() + g->offset;
+    } else { // too large to keep: this call's copy only
+        static thread_local std::vector<unsigned char> scratch;
+        scratch.resize(bytes);
+        dst = scratch.data();
     }
-    if (!packed) { // not 8-bit coverage: keep the advance, draw nothing
-        g->width = g->rows = 0;
-        bits = nullptr;
-        return g;
-    }
-    // Too large to cache: use FreeType's slot directly (rows of pitch bytes).
-    static thread_local std::vector<unsigned char> scratch;
-    scratch.resize(bytes);
-    for (int r = 0; r < g->rows; ++r)
-        std::memcpy(scratch.data() + std::size_t(r) * std::size_t(g->width),
-                    bm.buffer + std::ptrdiff_t(r) * bm.pitch, std::size_t(g->width));
-    bits = scratch.data();
+    for (int r = 0; r < g->rows; ++r) // FreeType's rows are pitch bytes apart
+        std::memcpy(dst + std::size_t(r) * std::size_t(g->width), bm.buffer + std::ptrdiff_t(r) * bm.pitch,
+                    std::size_t(g->width));
+    bits = dst;
     return g;
 }
 

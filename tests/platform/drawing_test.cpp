@@ -365,10 +365,11 @@ TEST(DrawingBitmap, PngRoundTrip)
 TEST(DrawingText, PixelsMatchFreeTypeGlyphsBlended)
 {
     const COLORREF text = RGB(200, 10, 30), bk = RGB(20, 40, 250);
-    for (int tenths : {100, 180}) {
+    // 15360 tenths is a 2048-pixel em: glyphs too large to be kept are drawn too.
+    for (int tenths : {100, 180, 15360}) {
         SansContext sans(tenths);
         CDC& dc = sans.dc;
-        const std::string s = "Hgj&W";
+        const std::string s = tenths > 1000 ? "gW" : "Hgj&W";
         const CSize e = dc.GetTextExtent(s);
         CBitmap bmp;
         ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, e.cx, e.cy));
