@@ -18,7 +18,7 @@ std::uint64_t NowNs(clockid_t clock) noexcept
     return std::uint64_t(ts.tv_sec) * 1000000000ull + std::uint64_t(ts.tv_nsec);
 }
 
-timespec SpecOf(std::uint64_t ns) noexcept
+timespec TimespecOf(std::uint64_t ns) noexcept
 {
     timespec ts{};
     ts.tv_sec = time_t(ns / 1000000000ull);
@@ -60,15 +60,15 @@ bool PeriodicTimer::Set(std::uint64_t dueNs, std::uint32_t periodMs) noexcept
         return false;
     if (dueNs == 0)
         dueNs = 1;
-    itimerspec spec{};
-    spec.it_value = SpecOf(dueNs);
-    spec.it_interval = SpecOf(std::uint64_t(periodMs) * 1000000ull);
+    itimerspec timing{};
+    timing.it_value = TimespecOf(dueNs);
+    timing.it_interval = TimespecOf(std::uint64_t(periodMs) * 1000000ull);
     const std::uint64_t mono = NowNs(CLOCK_MONOTONIC);
     m_nRealOffsetNs = std::int64_t(NowNs(CLOCK_REALTIME) - mono);
     m_nFirstNs = mono + dueNs;
     m_nPeriodNs = std::uint64_t(periodMs) * 1000000ull;
     m_nExpiries = 0;
-    return timerfd_settime(m_nTimer, 0, &spec, nullptr) == 0;
+    return timerfd_settime(m_nTimer, 0, &timing, nullptr) == 0;
 }
 
 PeriodicTimer::Wake PeriodicTimer::Wait(std::uint64_t& firingTime) noexcept
