@@ -148,57 +148,81 @@ HRESULT ReadColor(const unsigned char (&c)[3], float* r, float* g, float* b) noe
 
 HRESULT FontOI::XHVFont::SetSize(UINT points)
 {
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
     const std::uint64_t tenths = std::uint64_t(points) * 10;
-    GetOwner()->m_pSpecs->m_nSize =
+    specs->m_nSize =
         std::int32_t(std::min<std::uint64_t>(tenths, std::numeric_limits<std::int32_t>::max()));
     return S_OK;
 }
 
 HRESULT FontOI::XHVFont::GetSize(UINT* points)
 {
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
     if (points == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    *points = UINT(GetOwner()->m_pSpecs->m_nSize / 10);
+    *points = UINT(specs->m_nSize / 10);
     return S_OK;
 }
 
 HRESULT FontOI::XHVFont::SetName(const char* name)
 {
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
     if (name == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    GetOwner()->m_pSpecs->m_strName = name;
+    specs->m_strName = name;
     return S_OK;
 }
 
 HRESULT FontOI::XHVFont::GetName(BSTR* name)
 {
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
     if (name == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    HVString::CStringToBSTR(GetOwner()->m_pSpecs->m_strName, name);
+    HVString::CStringToBSTR(specs->m_strName, name);
     return S_OK;
 }
 
 HRESULT FontOI::XHVFont::GetColor(float* r, float* g, float* b)
 {
-    return ReadColor(GetOwner()->m_pSpecs->m_color, r, g, b);
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
+    return ReadColor(specs->m_color, r, g, b);
 }
 
 HRESULT FontOI::XHVFont::SetColor(float r, float g, float b)
 {
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
     if (!InUnitRange(r) || !InUnitRange(g) || !InUnitRange(b))
         return YM_E_PARAMNOTOPTIONAL;
-    GetOwner()->m_pSpecs->SetColor(r, g, b);
+    specs->SetColor(r, g, b);
     return S_OK;
 }
 
 HRESULT FontOI::XHVFont::GetBkColor(float* r, float* g, float* b)
 {
-    return ReadColor(GetOwner()->m_pSpecs->m_bkColor, r, g, b);
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
+    return ReadColor(specs->m_bkColor, r, g, b);
 }
 
 HRESULT FontOI::XHVFont::SetBkColor(float r, float g, float b)
 {
-    unsigned char* bk = GetOwner()->m_pSpecs->m_bkColor;
+    FontSpecs* specs = GetOwner()->m_pSpecs;
+    if (specs == nullptr)
+        return E_UNEXPECTED;
+    unsigned char* bk = specs->m_bkColor;
     bk[0] = hvColorByte(r);
     bk[1] = hvColorByte(g);
     bk[2] = hvColorByte(b);

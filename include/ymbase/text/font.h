@@ -111,7 +111,9 @@ public:
 
 // Shows a FontSpecs that lives elsewhere (not owned) through IHVFont, the
 // primary interface. Answers IHVFont, IUnknown and IID_RefObj (its own
-// address, no reference). Born with count 1.
+// address, no reference). Born with count 1. Without a description (a null
+// specs pointer) every IHVFont method returns E_UNEXPECTED; the class
+// operations need one.
 class YM_API FontOI : public OIObj {
 public:
     class YM_API XHVFont : public InterfaceImpl<FontOI, IHVFont> {
