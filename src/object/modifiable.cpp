@@ -8,7 +8,7 @@ ModifiableBasic::ModifiableBasic() noexcept : m_tModified(GetTickCount32()) {}
 
 ModifiableBasic::ModifiableBasic(bool setNow) noexcept : m_tModified(setNow ? GetTickCount32() : 0) {}
 
-void ModifiableBasic::SetModifiedNow() noexcept
+void ModifiableBasic::SetModifiedNow()
 {
     m_tModified = GetTickCount32();
 }

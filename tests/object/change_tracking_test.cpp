@@ -83,7 +83,7 @@ TEST(ModifiableBasic, SetModifiedNowIsVirtual)
 {
     struct Counting : ModifiableBasic {
         int calls = 0;
-        void SetModifiedNow() noexcept override { ++calls; }
+        void SetModifiedNow() override { ++calls; }
     } c;
     ModifiableBasic& base = c;
     base.SetModifiedNow();

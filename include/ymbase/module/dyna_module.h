@@ -12,9 +12,9 @@
 // broadcast at most once, so a tree with a cycle (a module listed in its own
 // subtree) ends its searches too; for a tree without a cycle this changes
 // neither the answers nor their order. Searches use no recursion. The lists
-// hold plain pointers: a module must outlive every list it is in. Routing
-// never raises; a request whose target cannot be found gives false, null or
-// E_NOINTERFACE.
+// hold plain pointers: a module must outlive every list it is in. The base's
+// routing raises nothing of its own (apart from running out of memory); a
+// request whose target cannot be found gives false, null or E_NOINTERFACE.
 #include <ymbase/circle/cyclic_list.h>
 #include <ymbase/module/contexts.h>
 #include <ymbase/object/objects.h>

@@ -26,7 +26,7 @@ public:
     // Modified time >= since.
     bool IsModified(ULONG since) const noexcept { return m_tModified >= since; }
     // Modified time = now (the one virtual operation).
-    virtual void SetModifiedNow() noexcept;
+    virtual void SetModifiedNow();
     // The modified time zero-extended, for a later PopModifiedTime.
     int64_t PushModifiedTime() const noexcept { return int64_t(m_tModified); }
     // Modified time = the low 32 bits of saved.
