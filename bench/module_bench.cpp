@@ -106,6 +106,9 @@ void RouteToDeepest(benchmark::State& state)
             state.SkipWithError("the deepest module did not answer");
     }
     state.counters["modules"] = double(state.range(0));
+    // Every module is visited once per request: the time per module visited.
+    state.counters["s_per_module"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
