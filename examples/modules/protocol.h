@@ -6,6 +6,7 @@
 #include <ymbase/object/object_handles.h>
 #include <ymbase/platform/system.h>
 
+#include <cstdarg>
 #include <cstdio>
 
 // Every module exports this entry point: it registers the module's
@@ -68,11 +69,13 @@ inline constexpr YM::ULONG kMaskGeometry = 1;
 inline constexpr YM::MessageQn::EEvent kEventRadiusChanged = YM::MessageQn::EEvent(1);
 
 // One line of what crossed between modules.
-template <class... A>
-void ymSay(const char* who, const char* format, A... args)
+__attribute__((format(printf, 2, 3))) inline void ymSay(const char* who, const char* format, ...)
 {
     std::printf("  [%s] ", who);
-    std::printf(format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
     std::printf("\n");
     std::fflush(stdout);
 }
