@@ -1,7 +1,6 @@
 #include <ymbase/module/dyna_module.h>
 
 #include <ymbase/module/module_ids.h>
-#include <ymbase/object/dictionary.h>
 #include <ymbase/object/object_type.h>
 
 #include <atomic>
