@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,82 @@ TEST(DynaModuleCycles, NestedBroadcastOfAnotherRequest)
     OpC outer("outer", nullptr);
     EXPECT_FALSE(r.Execute(outer));
     EXPECT_EQ(log, (Log{"r:op", "r:op", "t:op", "s:op", "t:op", "s:op"}));
+}
+
+// The search as first written: recursive, each listed module searched in
+// turn, a module without identifier not searched below.
+const DynaModule* LiteralDependency(const DynaModule* m, const GUID* id)
+{
+    if (m->GetID() == nullptr)
+        return nullptr;
+    if (*m->GetID() == *id)
+        return m;
+    for (POSITION pos = m->m_users.GetHeadPosition(); pos != nullptr;)
+        if (const DynaModule* found = LiteralDependency(m->m_users.GetNext(pos), id))
+            return found;
+    return nullptr;
+}
+
+// Random acyclic module graphs (a module lists only modules made after it,
+// some reachable along several paths), some modules without identifier, some
+// identifiers shared: the search finds what the recursive form finds, from
+// every module and for every identifier.
+TEST(DynaModuleSearch, SameAnswersAsTheRecursiveFormWithoutCycles)
+{
+    std::mt19937 rng(20270102);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 2 + int(rng() % 40);
+        std::vector<GUID> ids(static_cast<std::size_t>(n));
+        std::vector<std::unique_ptr<DynaModule>> modules;
+        for (int i = 0; i < n; ++i) {
+            ids[std::size_t(i)] = NewGuid();
+            if (i > 0 && rng() % 5 == 0)
+                ids[std::size_t(i)] = ids[rng() % std::size_t(i)]; // a shared identifier
+            modules.push_back(std::make_unique<DynaModule>(rng() % 8 == 0 ? nullptr : &ids[std::size_t(i)]));
+        }
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                if (rng() % 6 == 0)
+                    modules[std::size_t(i)]->AddUser(modules[std::size_t(j)].get());
+        for (int from = 0; from < n; ++from)
+            for (int k = 0; k < n; ++k)
+                ASSERT_EQ(modules[std::size_t(from)]->GetDependency(&ids[std::size_t(k)]),
+                          LiteralDependency(modules[std::size_t(from)].get(), &ids[std::size_t(k)]))
+                    << "round " << round << " from " << from << " id " << k;
+    }
+}
+
+// Random trees: a broadcast nobody answers is offered to every module once,
+// in depth-first list order (the order of the recursive form).
+TEST(DynaModuleSearch, BroadcastOrderOnTreesIsDepthFirst)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 100; ++round) {
+        Log log;
+        const int n = 1 + int(rng() % 30);
+        std::vector<std::unique_ptr<Mod>> modules;
+        std::vector<std::vector<int>> children(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            modules.push_back(std::make_unique<Mod>(std::to_string(i), &log));
+            if (i > 0) {
+                const int parent = int(rng() % unsigned(i));
+                modules[std::size_t(parent)]->AddUser(modules[std::size_t(i)].get());
+                children[std::size_t(parent)].push_back(i);
+            }
+        }
+        Log expected;
+        std::vector<int> stack{0};
+        while (!stack.empty()) {
+            const int m = stack.back();
+            stack.pop_back();
+            expected.push_back(std::to_string(m) + ":op");
+            for (auto it = children[std::size_t(m)].rbegin(); it != children[std::size_t(m)].rend(); ++it)
+                stack.push_back(*it);
+        }
+        OpC op;
+        EXPECT_FALSE(modules[0]->Execute(op));
+        ASSERT_EQ(log, expected) << "round " << round;
+    }
 }
 
 TEST(DynaModuleDepth, LongChainsNeedNoRecursion)
