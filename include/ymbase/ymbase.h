@@ -47,9 +47,11 @@
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>
 #include <ymbase/object/interfaces.h>
+#include <ymbase/object/list_oi.h>
 #include <ymbase/object/objects.h>
 #include <ymbase/object/ref_obj.h>
 #include <ymbase/object/results.h>
+#include <ymbase/object/value_oi.h>
 
 #include <ymbase/persist/number_text.h>
 #include <ymbase/persist/pc.h>
