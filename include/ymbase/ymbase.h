@@ -44,6 +44,7 @@
 #include <ymbase/text/name_compare.h>
 #include <ymbase/text/string_utils.h>
 
+#include <ymbase/object/array_oi.h>
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>
 #include <ymbase/object/interfaces.h>
