@@ -49,6 +49,11 @@
 #include <ymbase/object/interface_map.h>
 #include <ymbase/object/interfaces.h>
 #include <ymbase/object/list_oi.h>
+#include <ymbase/object/modifiable.h>
+#include <ymbase/object/notify.h>
+#include <ymbase/object/object_handles.h>
+#include <ymbase/object/object_oi.h>
+#include <ymbase/object/object_type.h>
 #include <ymbase/object/objects.h>
 #include <ymbase/object/ref_obj.h>
 #include <ymbase/object/results.h>
