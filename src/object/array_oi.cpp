@@ -1,5 +1,7 @@
 #include <ymbase/frame/double_qn.h>
 #include <ymbase/object/array_oi.h>
+#include <ymbase/object/object_oi.h>
+#include <ymbase/object/object_type.h>
 #include <ymbase/text/string_utils.h>
 
 #include "interface_guard.h"
@@ -9,10 +11,6 @@
 #include <stdexcept>
 #include <utility>
 
-#if __has_include(<ymbase/object/object_type.h>)
-#include <ymbase/object/object_type.h>
-#define YM_HAVE_OBJECT_TYPES 1
-#endif
 
 namespace YM {
 
@@ -56,19 +54,6 @@ HRESULT appendThrough(I* self, I* source)
         self->Add(v);
     }
     return S_OK;
-}
-
-// The object behind p as a T (the identity query, checked by type); null
-// when p is null or answers something else.
-template <class T>
-T* identityAs(IUnknown* p)
-{
-    if (p == nullptr)
-        return nullptr;
-    void* identity = nullptr;
-    if (p->QueryInterface(IID_RefObj, &identity) != S_OK || identity == nullptr)
-        return nullptr;
-    return dynamic_cast<T*>(static_cast<CObject*>(identity));
 }
 
 // Releases each element of items after taking them out of the array, so that
@@ -268,7 +253,7 @@ HRESULT ArrayBoolOI::QueryInterface(REFIID riid, void** ppv)
 
 ArrayBoolOI* ArrayBoolOI::GetInverse(IArrayBool_YM* array)
 {
-    return identityAs<ArrayBoolOI>(array);
+    return hvIdentityAs<ArrayBoolOI>(array);
 }
 
 void ArrayBoolOI::SetBit(LONG i, bool v)
@@ -884,7 +869,7 @@ HRESULT NumArrayOI::QueryInterface(REFIID riid, void** ppv)
         if (m_pArray == nullptr)
             return kNumArrayNoStorageType;
         return hvGuarded(E_OUTOFMEMORY, [&] {
-            return (new TypeBasicOI(16))->QueryInterface(IID_ITypeBasic_QN, ppv);
+            return (new TypeBasicOI(eObjTypeNumericArray))->QueryInterface(IID_ITypeBasic_QN, ppv);
         });
     }
     if (riid == IID_IObject_YM)
@@ -1101,7 +1086,6 @@ HRESULT TypeBasicOI::XTypeBasic_QN::GetType(LONG* type)
     return S_OK;
 }
 
-#ifdef YM_HAVE_OBJECT_TYPES
 HRESULT TypeBasicOI::XTypeBasic_QN::GetTypeName(LONG type, BSTR* name)
 {
     const std::string text = hvObjectTypeName(type);
@@ -1126,18 +1110,5 @@ HRESULT TypeBasicOI::XTypeBasic_QN::GetCompatibleTypes(LONG, IArrayNum** types)
         return NumArrayOI::CreateFrom(values, IID_IArrayNum, reinterpret_cast<void**>(types));
     });
 }
-#else
-HRESULT TypeBasicOI::XTypeBasic_QN::GetTypeName(LONG, BSTR*)
-{
-    return YM_E_PARAMNOTOPTIONAL;
-}
-
-HRESULT TypeBasicOI::XTypeBasic_QN::GetCompatibleTypes(LONG, IArrayNum** types)
-{
-    if (types == nullptr)
-        return S_OK;
-    return NumArrayOI::CreateFrom(CArray<double>(), IID_IArrayNum, reinterpret_cast<void**>(types));
-}
-#endif
 
 } // namespace YM
