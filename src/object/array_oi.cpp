@@ -6,6 +6,8 @@
 
 #include "interface_guard.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -148,7 +150,7 @@ HRESULT VectorArrayFace<Owner, I, T>::Copy(I* source)
         return YM_E_PARAMNOTOPTIONAL;
     I* self = this;
     self->RemoveAll();
-    return appendThrough<I, T>(self, source);
+    return Append(source);
 }
 
 template <class Owner, class I, class T>
@@ -156,6 +158,23 @@ HRESULT VectorArrayFace<Owner, I, T>::Append(I* source)
 {
     if (source == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
+    // A source of this class gives the same elements as its GetAt would, in
+    // one block.
+    if (const Owner* src = hvIdentityAs<Owner>(source)) {
+        auto& items = this->GetOwner()->m_items;
+        if (items.size() + src->m_items.size() >= static_cast<std::size_t>(kMaxCount))
+            throwTooLong();
+        return hvGuarded(E_OUTOFMEMORY, [&] {
+            if (src == this->GetOwner()) {
+                const std::size_t n = items.size();
+                items.reserve(2 * n);
+                std::copy_n(items.begin(), n, std::back_inserter(items));
+            } else {
+                items.insert(items.end(), src->m_items.begin(), src->m_items.end());
+            }
+            return S_OK;
+        });
+    }
     return appendThrough<I, T>(static_cast<I*>(this), source);
 }
 

@@ -36,8 +36,9 @@ namespace YM {
 // accepts n, appending); a null out pointer 0x8002000F. Copy empties this
 // array through its own RemoveAll, then (as Append) reads each element of
 // source through source's GetCount and GetAt and appends it through this
-// array's own Add; a null source gives 0x8002000F. Copy from the array
-// itself empties it.
+// array's own Add (a source of the same class is read in one block, with
+// the same result); a null source gives 0x8002000F. Copy from the array
+// itself empties it; Append from itself doubles it.
 template <class Owner, class I, class T>
 class YM_API VectorArrayFace : public InterfaceImpl<Owner, I> {
 public:
