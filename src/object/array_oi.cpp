@@ -587,7 +587,8 @@ LONG zglFindObj(IArray* array, IUnknown* item)
     array->GetCount(&n);
     for (LONG i = 0; i < n; ++i) {
         IUnknown* e = nullptr;
-        array->GetAt(i, &e);
+        if (array->GetAt(i, &e) != S_OK)
+            continue; // no element read: nothing to compare or give back
         if (e != nullptr)
             e->Release();
         if (e == item)

@@ -567,6 +567,12 @@ TEST(Array2OI, ElementsTravelAsUnknownVariants)
     EXPECT_EQ(zglFindObj(&foreign, &x), 1);
     EXPECT_EQ(zglFindObj(&foreign, nullptr), -1);
     EXPECT_EQ(zglFindObj(nullptr, &x), -1);
+    struct Failing : ForeignArray {
+        HRESULT GetAt(LONG, IUnknown**) override { return E_FAIL; }
+    } failing;
+    failing.Add(&x);
+    EXPECT_EQ(zglFindObj(&failing, nullptr), -1); // a failed read matches nothing
+    failing.RemoveAll();
     EXPECT_EQ(x.m_nRef, 1u); // zglFindObj gave back each reference it took
     EXPECT_EQ(a2->Reserved1(), YM_E_NOTIMPL);
     EXPECT_EQ(a2->RemoveAt(0), S_OK);
