@@ -37,6 +37,14 @@ void needRoom(std::size_t n)
         throwTooLong();
 }
 
+// The index of the first element that satisfies pred, or -1.
+template <class T, class P>
+LONG indexWhere(const std::vector<T>& items, P pred)
+{
+    const auto it = std::find_if(items.begin(), items.end(), pred);
+    return it == items.end() ? -1 : static_cast<LONG>(it - items.begin());
+}
+
 bool inside(LONG index, std::size_t n)
 {
     return index >= 0 && static_cast<std::size_t>(index) < n;
@@ -211,13 +219,7 @@ HRESULT ArrayDoubleOI::XArrayDouble_YM::Find(double value, double tolerance, LON
 {
     if (index == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    const std::vector<double>& items = GetOwner()->m_items;
-    *index = -1;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (DoubleQN::IsEqual(items[i], value, tolerance)) {
-            *index = static_cast<LONG>(i);
-            break;
-        }
+    *index = indexWhere(GetOwner()->m_items, [&](double e) { return DoubleQN::IsEqual(e, value, tolerance); });
     return S_OK;
 }
 
@@ -241,13 +243,7 @@ HRESULT ArrayIntOI::XArrayInt_YM::Find(LONG value, LONG* index)
 {
     if (index == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    const std::vector<LONG>& items = GetOwner()->m_items;
-    *index = -1;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == value) {
-            *index = static_cast<LONG>(i);
-            break;
-        }
+    *index = indexWhere(GetOwner()->m_items, [&](LONG e) { return e == value; });
     return S_OK;
 }
 
@@ -549,12 +545,7 @@ HRESULT ArrayOI::XArray_YM::Find(IUnknown* item, LONG* index)
         return E_UNEXPECTED;
     if (index == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    *index = -1;
-    for (std::size_t i = 0; i < items->size(); ++i)
-        if ((*items)[i] == item) {
-            *index = static_cast<LONG>(i);
-            break;
-        }
+    *index = indexWhere(*items, [&](const IUnknown* e) { return e == item; });
     return S_OK;
 }
 
@@ -900,15 +891,7 @@ HRESULT NumArrayOI::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT NumArrayOI::XArrayNum::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    if (riid == IID_IArrayNum || riid == IID_IUnknown) {
-        *ppv = static_cast<IArrayNum*>(this);
-        GetOwner()->AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return hvAnswerSelf(*this, riid, ppv, true) ? S_OK : hvNoInterface(ppv);
 }
 
 HRESULT NumArrayOI::XArrayNum::GetCount(LONG* count)
@@ -1091,12 +1074,7 @@ HRESULT TypeBasicOI::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT TypeBasicOI::XTypeBasic_QN::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv != nullptr && riid == IID_ITypeBasic_QN) {
-        *ppv = static_cast<ITypeBasic_QN*>(this);
-        GetOwner()->AddRef();
-        return S_OK;
-    }
-    return GetOwner()->QueryInterface(riid, ppv);
+    return hvAnswerSelf(*this, riid, ppv, false) ? S_OK : GetOwner()->QueryInterface(riid, ppv);
 }
 
 HRESULT TypeBasicOI::XTypeBasic_QN::GetType(LONG* type)

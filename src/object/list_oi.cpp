@@ -85,34 +85,16 @@ HVVoidPtrList::XList& HVVoidPtrList::GetXList()
 
 HRESULT HVVoidPtrList::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    if (riid == IID_IList64) {
-        *ppv = static_cast<IList64*>(&GetXList());
-    } else if (riid == IID_IIterator64) {
-        *ppv = static_cast<IIterator64*>(&GetXIterator());
-    } else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+    if (hvAnswerSelf(GetXList(), riid, ppv, false) || hvAnswerSelf(GetXIterator(), riid, ppv, false))
+        return S_OK;
+    return hvNoInterface(ppv);
 }
 
 HRESULT HVVoidPtrList::XIterator::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    if (riid == IID_IIterator64 || riid == IID_IUnknown)
-        *ppv = static_cast<IIterator64*>(this);
-    else if (riid == IID_IList64)
-        *ppv = static_cast<IList64*>(&GetOwner()->GetXList());
-    else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    GetOwner()->AddRef();
-    return S_OK;
+    if (hvAnswerSelf(*this, riid, ppv, true) || hvAnswerSelf(GetOwner()->GetXList(), riid, ppv, false))
+        return S_OK;
+    return hvNoInterface(ppv);
 }
 
 HRESULT HVVoidPtrList::XIterator::GetCount(LONGLONG* count)
@@ -142,18 +124,9 @@ HRESULT HVVoidPtrList::XIterator::GetPrev(POSITION* pos)
 
 HRESULT HVVoidPtrList::XList::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    if (riid == IID_IList64 || riid == IID_IUnknown)
-        *ppv = static_cast<IList64*>(this);
-    else if (riid == IID_IIterator64)
-        *ppv = static_cast<IIterator64*>(&GetOwner()->GetXIterator());
-    else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    GetOwner()->AddRef();
-    return S_OK;
+    if (hvAnswerSelf(*this, riid, ppv, true) || hvAnswerSelf(GetOwner()->GetXIterator(), riid, ppv, false))
+        return S_OK;
+    return hvNoInterface(ppv);
 }
 
 HRESULT HVVoidPtrList::XList::GetIterator(IIterator64** iterator)
@@ -383,12 +356,7 @@ void ListOI::RemoveCyclic(POSITION from, POSITION to)
 
 HRESULT ListOI::XIterator::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv != nullptr && (riid == IID_IIterator64 || riid == IID_IUnknown)) {
-        *ppv = static_cast<IIterator64*>(this);
-        GetOwner()->AddRef();
-        return S_OK;
-    }
-    return GetOwner()->QueryInterface(riid, ppv);
+    return hvAnswerSelf(*this, riid, ppv, true) ? S_OK : GetOwner()->QueryInterface(riid, ppv);
 }
 
 HRESULT ListOI::XIterator::GetCount(LONGLONG* count)
@@ -426,12 +394,7 @@ HRESULT ListOI::XIterator::GetPrev(POSITION* pos)
 
 HRESULT ListOI::XList::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv != nullptr && (riid == IID_IList64 || riid == IID_IUnknown)) {
-        *ppv = static_cast<IList64*>(this);
-        GetOwner()->AddRef();
-        return S_OK;
-    }
-    return GetOwner()->QueryInterface(riid, ppv);
+    return hvAnswerSelf(*this, riid, ppv, true) ? S_OK : GetOwner()->QueryInterface(riid, ppv);
 }
 
 HRESULT ListOI::XList::GetIterator(IIterator64** iterator)
@@ -465,12 +428,7 @@ HRESULT ListOI::XList::GetAt(POSITION pos, IUnknown** element)
 
 HRESULT ListOI::XList_YM::QueryInterface(REFIID riid, void** ppv)
 {
-    if (ppv != nullptr && (riid == IID_IList_YM || riid == IID_IUnknown)) {
-        *ppv = static_cast<IList_YM*>(this);
-        GetOwner()->AddRef();
-        return S_OK;
-    }
-    return GetOwner()->QueryInterface(riid, ppv);
+    return hvAnswerSelf(*this, riid, ppv, true) ? S_OK : GetOwner()->QueryInterface(riid, ppv);
 }
 
 HRESULT ListOI::XList_YM::GetCount(LONG* count)

@@ -16,34 +16,17 @@ using namespace YM;
 using oitest::callSlot;
 using oitest::countOf;
 using oitest::CountedUnknown;
+using oitest::BAD;
+using oitest::PNO;
+using oitest::query;
+using oitest::valuesOf;
 
 namespace {
-
-constexpr HRESULT PNO = YM_E_PARAMNOTOPTIONAL;
-constexpr HRESULT BAD = YM_E_BADINDEX;
-
-template <class I, class O>
-I* query(O* o)
-{
-    void* out = nullptr;
-    EXPECT_EQ(o->QueryInterface(hvIidOf<I>(), &out), S_OK);
-    return static_cast<I*>(out);
-}
 
 template <class I, class Obj>
 I* handOut()
 {
     return query<I>(new Obj());
-}
-
-std::vector<double> valuesOf(IArrayDouble_YM* a)
-{
-    LONG n = 0;
-    a->GetCount(&n);
-    std::vector<double> out(static_cast<std::size_t>(n));
-    for (LONG i = 0; i < n; ++i)
-        a->GetAt(i, &out[static_cast<std::size_t>(i)]);
-    return out;
 }
 
 // An IArrayDouble_YM of another module: the array functions go through the
@@ -223,18 +206,18 @@ TEST(ArrayDoubleOI, SetSizeGrowsWithZerosShrinksFromTheEndAndRejectsNegative)
 {
     IArrayDouble_YM* a = handOut<IArrayDouble_YM, ArrayDoubleOI>();
     EXPECT_EQ(a->SetSize(3), S_OK);
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{0, 0, 0}));
     a->SetAt(0, 7.5);
     a->SetAt(1, 8.5);
     EXPECT_EQ(a->SetSize(1), S_OK);
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{7.5}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{7.5}));
     try {
         a->SetSize(-1);
         ADD_FAILURE() << "no length error";
     } catch (const std::length_error& e) {
         EXPECT_STREQ(e.what(), "vector<T> too long");
     }
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{7.5}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{7.5}));
     a->Release();
 }
 
@@ -274,7 +257,7 @@ TEST(ArrayDoubleOI, ResultCodesTable)
         a->Add(1);
         a->Add(2);
         EXPECT_EQ(c.call(a), c.expected) << c.what;
-        EXPECT_EQ(valuesOf(a), c.after) << c.what;
+        EXPECT_EQ(valuesOf<double>(a), c.after) << c.what;
         a->Release();
     }
 }
@@ -646,16 +629,6 @@ IArrayNum* newNumbers(std::initializer_list<double> values)
     return a;
 }
 
-std::vector<double> valuesOf(IArrayNum* a)
-{
-    LONG n = 0;
-    a->GetCount(&n);
-    std::vector<double> out(static_cast<std::size_t>(n));
-    for (LONG i = 0; i < n; ++i)
-        a->GetAt(i, &out[static_cast<std::size_t>(i)]);
-    return out;
-}
-
 TEST(NumArrayOI, IndexChecksOnEveryIndexedMethod)
 {
     IArrayNum* a = newNumbers({1, 2, 3});
@@ -670,12 +643,12 @@ TEST(NumArrayOI, IndexChecksOnEveryIndexedMethod)
     EXPECT_EQ(a->InsertAt(0, 0.5), S_OK);
     EXPECT_EQ(a->RemoveAt(3), S_OK);
     EXPECT_EQ(a->RemoveAt(3), BAD);
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{0.5, 1, 2}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{0.5, 1, 2}));
     EXPECT_EQ(a->SetSize(-1), BAD);
     EXPECT_EQ(a->SetSize(5), S_OK);
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{0.5, 1, 2, 0, 0}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{0.5, 1, 2, 0, 0}));
     EXPECT_EQ(a->SetSize(0), S_OK);
-    EXPECT_EQ(valuesOf(a), std::vector<double>{});
+    EXPECT_EQ(valuesOf<double>(a), std::vector<double>{});
     EXPECT_EQ(a->Add(4), S_OK);
     EXPECT_EQ(a->RemoveAll(), S_OK);
     LONG n = 7;
@@ -733,12 +706,12 @@ TEST(NumArrayOI, CopyFromAcceptsOnlyAnIArrayNumSource)
     dd->Add(5);
     EXPECT_EQ(qa->CopyFrom(dq), E_UNEXPECTED);
     EXPECT_EQ(qa->CopyFrom(dd), E_UNEXPECTED);
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{1, 2}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{1, 2}));
 
     EXPECT_EQ(qa->CopyFrom(b), S_OK);
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{7, 8, 9}));
     EXPECT_EQ(qa->CopyFrom(a), S_OK); // from itself: unchanged
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{7, 8, 9}));
     EXPECT_EQ(countOf(b), 1u); // the query's reference was given back
 
     // The same through the object's IObject_YM face.
@@ -746,7 +719,7 @@ TEST(NumArrayOI, CopyFromAcceptsOnlyAnIArrayNumSource)
     b->SetAt(0, 70);
     EXPECT_EQ(ya->Copy(dq, nullptr), E_UNEXPECTED);
     EXPECT_EQ(ya->Copy(b, nullptr), S_OK);
-    EXPECT_EQ(valuesOf(a), (std::vector<double>{70, 8, 9}));
+    EXPECT_EQ(valuesOf<double>(a), (std::vector<double>{70, 8, 9}));
     ya->Release();
 
     dd->Release();
@@ -779,7 +752,7 @@ TEST(NumArrayOI, CloneHandsOutTheOnlyReferenceAndObjectQNMethods)
     EXPECT_EQ(q->Reserved2(), YM_E_NOTIMPL);
     void* num = nullptr;
     ASSERT_EQ(clone->QueryInterface(IID_IArrayNum, &num), S_OK);
-    EXPECT_EQ(valuesOf(static_cast<IArrayNum*>(num)), (std::vector<double>{3, 4}));
+    EXPECT_EQ(valuesOf<double>(static_cast<IArrayNum*>(num)), (std::vector<double>{3, 4}));
     static_cast<IArrayNum*>(num)->Release();
     EXPECT_EQ(clone->Release(), 0u); // the caller held the only reference
     NumArrayOI none;
@@ -807,7 +780,7 @@ TEST(TypeBasicOI, TypeNamesAndCompatibleTypesFromTheRegistryTables)
     IArrayNum* types = nullptr;
     EXPECT_EQ(t->GetCompatibleTypes(0, nullptr), S_OK);
     ASSERT_EQ(t->GetCompatibleTypes(0, &types), S_OK);
-    EXPECT_EQ(valuesOf(types), (std::vector<double>{8}));
+    EXPECT_EQ(valuesOf<double>(types), (std::vector<double>{8}));
     EXPECT_EQ(types->Release(), 0u); // the caller held the only reference
     void* unk = nullptr;
     ASSERT_EQ(t->QueryInterface(IID_IUnknown, &unk), S_OK);

@@ -13,18 +13,10 @@ using namespace YM;
 using oitest::callSlot;
 using oitest::countOf;
 using oitest::CountedUnknown;
+using oitest::PNO;
+using oitest::query;
 
 namespace {
-
-constexpr HRESULT PNO = YM_E_PARAMNOTOPTIONAL;
-
-template <class I, class O>
-I* query(O* p)
-{
-    void* out = nullptr;
-    EXPECT_EQ(p->QueryInterface(hvIidOf<I>(), &out), S_OK);
-    return static_cast<I*>(out);
-}
 
 // A new ListOI handed out as its IList_YM (the caller holds the only reference).
 IList_YM* newList(bool interfaces, bool ownList = true)

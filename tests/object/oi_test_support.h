@@ -2,11 +2,40 @@
 // Test support for the interface objects: calling a slot of an interface
 // through its raw function-pointer table, as a separately built module's
 // code does, and a plain counted IUnknown written as another module would.
+#include <ymbase/object/interfaces.h>
+#include <ymbase/object/results.h>
 #include <ymbase/platform/com.h>
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <vector>
 
 namespace oitest {
+
+inline constexpr YM::HRESULT PNO = YM::YM_E_PARAMNOTOPTIONAL;
+inline constexpr YM::HRESULT BAD = YM::YM_E_BADINDEX;
+
+// Interface I of o (which must answer it), with the reference the query adds.
+template <class I, class O>
+I* query(O* o)
+{
+    void* out = nullptr;
+    EXPECT_EQ(o->QueryInterface(YM::hvIidOf<I>(), &out), YM::S_OK);
+    return static_cast<I*>(out);
+}
+
+// The elements of an array interface, read through GetCount and GetAt.
+template <class T, class A>
+std::vector<T> valuesOf(A* a)
+{
+    YM::LONG n = 0;
+    a->GetCount(&n);
+    std::vector<T> out(static_cast<std::size_t>(n));
+    for (YM::LONG i = 0; i < n; ++i)
+        a->GetAt(i, &out[static_cast<std::size_t>(i)]);
+    return out;
+}
 
 // Calls slot `slot` (1-based: 1 QueryInterface, 2 AddRef, 3 Release, 4 the
 // first method of the interface) of the interface at iface with args, reading

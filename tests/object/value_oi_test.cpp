@@ -19,18 +19,10 @@ using namespace YM;
 using oitest::callSlot;
 using oitest::countOf;
 using oitest::CountedUnknown;
+using oitest::PNO;
+using oitest::query;
 
 namespace {
-
-constexpr HRESULT PNO = YM_E_PARAMNOTOPTIONAL;
-
-template <class I, class O>
-I* query(O* o)
-{
-    void* out = nullptr;
-    EXPECT_EQ(o->QueryInterface(hvIidOf<I>(), &out), S_OK);
-    return static_cast<I*>(out);
-}
 
 SAFEARRAY* bytesArray(const std::vector<unsigned char>& bytes)
 {
