@@ -241,6 +241,18 @@ CObject* ListOI::GetAtVirt(POSITION pos)
     return reinterpret_cast<CObject*>(m_pList->GetAt(pos));
 }
 
+HRESULT ListOI::ReadElement(POSITION pos, void*& element)
+{
+    if (pos == nullptr)
+        return YM_E_PARAMNOTOPTIONAL;
+    if (m_pList == nullptr && m_pfnReader == nullptr)
+        return E_UNEXPECTED;
+    return hvGuarded(E_UNEXPECTED, [&] {
+        element = static_cast<void*>(GetAtVirt(pos));
+        return S_OK;
+    });
+}
+
 CPtrList& ListOI::EnsureList()
 {
     if (m_pList == nullptr) {
@@ -412,16 +424,11 @@ HRESULT ListOI::XList::GetAt(POSITION pos, IUnknown** element)
 {
     if (element == nullptr)
         return S_OK;
-    if (pos == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    ListOI* o = GetOwner();
-    if (o->m_pList == nullptr && o->m_pfnReader == nullptr)
-        return E_UNEXPECTED;
-    return hvGuarded(E_UNEXPECTED, [&] {
-        void* e = static_cast<void*>(o->GetAtVirt(pos));
-        *element = o->m_bInterfaces ? lendCounted(e) : static_cast<IUnknown*>(e);
-        return S_OK;
-    });
+    void* e = nullptr;
+    const HRESULT hr = GetOwner()->ReadElement(pos, e);
+    if (hr == S_OK)
+        *element = GetOwner()->m_bInterfaces ? lendCounted(e) : static_cast<IUnknown*>(e);
+    return hr;
 }
 
 // ---- ListOI::XList_YM ----------------------------------------------------------------------
@@ -443,21 +450,17 @@ HRESULT ListOI::XList_YM::GetAt(POSITION pos, IUnknown** element)
 {
     if (element == nullptr)
         return S_OK;
-    if (pos == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    ListOI* o = GetOwner();
-    if (o->m_pList == nullptr && o->m_pfnReader == nullptr)
+    void* e = nullptr;
+    const HRESULT hr = GetOwner()->ReadElement(pos, e);
+    if (hr != S_OK)
+        return hr;
+    if (e == nullptr)
         return E_UNEXPECTED;
-    return hvGuarded(E_UNEXPECTED, [&]() -> HRESULT {
-        void* e = static_cast<void*>(o->GetAtVirt(pos));
-        if (e == nullptr)
-            return E_UNEXPECTED;
-        if (o->m_bInterfaces) {
-            *element = lendCounted(e);
-            return S_OK;
-        }
-        return static_cast<RefObj*>(e)->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(element));
-    });
+    if (GetOwner()->m_bInterfaces) {
+        *element = lendCounted(e);
+        return S_OK;
+    }
+    return static_cast<RefObj*>(e)->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(element));
 }
 
 HRESULT ListOI::XList_YM::SetAt(POSITION pos, IUnknown* element)

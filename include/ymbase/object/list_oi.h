@@ -201,6 +201,9 @@ public:
     IUnknown* m_pOwner = nullptr; // one reference held
 
 private:
+    // element = GetAtVirt(pos): 0x8002000F for a null pos, E_UNEXPECTED
+    // without list and reader or when the reading throws.
+    HRESULT ReadElement(POSITION pos, void*& element);
     // The shown list, created (owned) when there is none.
     CPtrList& EnsureList();
     // The form element is stored in: itself (interfaces mode) or its
