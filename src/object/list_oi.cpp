@@ -1,5 +1,7 @@
 #include <ymbase/object/list_oi.h>
 
+#include <ymbase/object/object_oi.h>
+
 #include "interface_guard.h"
 
 #include <memory>
@@ -266,10 +268,8 @@ void* ListOI::StoredForm(IUnknown* element) const
 {
     if (m_bInterfaces)
         return element;
-    void* identity = nullptr;
-    if (element->QueryInterface(IID_RefObj, &identity) != S_OK)
-        return nullptr;
-    return identity;
+    // Only a counted object can later hand out its IUnknown again.
+    return static_cast<CObject*>(hvIdentityAs<RefObj>(element));
 }
 
 HRESULT ListOI::InsertElement(POSITION pos, IUnknown* element, POSITION* newPos, bool after,
@@ -460,7 +460,10 @@ HRESULT ListOI::XList_YM::GetAt(POSITION pos, IUnknown** element)
         *element = lendCounted(e);
         return S_OK;
     }
-    return static_cast<RefObj*>(e)->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(element));
+    auto* object = dynamic_cast<RefObj*>(static_cast<CObject*>(e));
+    if (object == nullptr)
+        return E_UNEXPECTED;
+    return object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(element));
 }
 
 HRESULT ListOI::XList_YM::SetAt(POSITION pos, IUnknown* element)

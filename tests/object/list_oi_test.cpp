@@ -1,3 +1,4 @@
+#include <ymbase/object/array_oi.h>
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/list_oi.h>
 #include <ymbase/object/results.h>
@@ -170,6 +171,11 @@ TEST(ListOI, ObjectModeStoresIdentitiesAndHandsOutTheObjectsIUnknown)
     IList_YM* ym = newList(false);
 
     EXPECT_EQ(ym->AddTail(&foreign, nullptr), PNO);
+    // An identity that is no counted object (a numeric array answers with
+    // its storage) cannot hand out an IUnknown later: refused as well.
+    auto* numbers = new NumArrayOI(true);
+    EXPECT_EQ(ym->AddTail(&numbers->m_xArrayNum, nullptr), PNO);
+    numbers->Release();
     LONG count = -1;
     ym->GetCount(&count);
     EXPECT_EQ(count, 0);

@@ -96,7 +96,9 @@ public:
     };
 
     // IList_YM. In object mode the list stores the identity (IID_RefObj) of
-    // what comes in and hands out that object's IUnknown.
+    // what comes in, which must be a counted object of this library (a
+    // RefObj; anything else is refused with 0x8002000F), and hands out that
+    // object's IUnknown.
     class YM_API XList_YM : public InterfaceImpl<ListOI, IList_YM> {
     public:
         using InterfaceImpl::InterfaceImpl;
@@ -106,7 +108,7 @@ public:
         // Null element: S_OK. Null pos: 0x8002000F. A null element (or no
         // list and no reader): E_UNEXPECTED. Interfaces mode: the element
         // with an AddRef; object mode: the object's QueryInterface(IUnknown)
-        // and its result.
+        // and its result (E_UNEXPECTED when the stored element is no RefObj).
         HRESULT GetAt(POSITION pos, IUnknown** element) override;
         // Null element or null pos: 0x8002000F. Creates an empty owned list
         // when there is none. Object mode: no identity gives 0x8002000F.
