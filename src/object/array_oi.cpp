@@ -9,10 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
-#include <memory>
 #include <stdexcept>
-#include <utility>
-
 
 namespace YM {
 
@@ -52,7 +49,8 @@ bool inside(LONG index, std::size_t n)
 
 // The element-by-element append of the array interfaces: each element of
 // source, read through its GetCount and GetAt into a zeroed local, goes to
-// self's own Add. The source's results are not checked.
+// self's own Add. The source's results are not checked; the first failing
+// Add (no memory, a null element) ends the loop with its result.
 template <class I, class T>
 HRESULT appendThrough(I* self, I* source)
 {
@@ -61,7 +59,9 @@ HRESULT appendThrough(I* self, I* source)
     for (LONG i = 0; i < n; ++i) {
         T v{};
         source->GetAt(i, &v);
-        self->Add(v);
+        const HRESULT hr = self->Add(v);
+        if (FAILED(hr))
+            return hr;
     }
     return S_OK;
 }

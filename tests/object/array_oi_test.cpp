@@ -477,6 +477,20 @@ TEST(ArrayOI, CopyNeedsStorageAndCopiesThroughTheInterface)
     EXPECT_EQ(dst->Copy(dst), S_OK); // copy from itself empties it
     dst->GetCount(&n);
     EXPECT_EQ(n, 0);
+
+    // A source whose elements cannot be read: the null element stops the
+    // copy with a failure instead of reporting success.
+    struct Unreadable : ForeignArray {
+        HRESULT GetAt(LONG, IUnknown**) override { return E_FAIL; }
+    } unreadable;
+    unreadable.Add(&x);
+    auto* adapter = new Array2OI(&unreadable);
+    IArray_YM* broken = query<IArray_YM>(static_cast<RefObj*>(adapter));
+    EXPECT_EQ(dst->Copy(broken), PNO);
+    dst->GetCount(&n);
+    EXPECT_EQ(n, 0);
+    broken->Release();
+    unreadable.RemoveAll();
     none->Release();
     src->Release();
     dst->Release();

@@ -37,8 +37,9 @@ namespace YM {
 // array through its own RemoveAll, then (as Append) reads each element of
 // source through source's GetCount and GetAt and appends it through this
 // array's own Add (a source of the same class is read in one block, with
-// the same result); a null source gives 0x8002000F. Copy from the array
-// itself empties it; Append from itself doubles it.
+// the same result); a null source gives 0x8002000F. The source's results
+// are not checked, but the first failing Add ends the loop with its result.
+// Copy from the array itself empties it; Append from itself doubles it.
 template <class Owner, class I, class T>
 class YM_API VectorArrayFace : public InterfaceImpl<Owner, I> {
 public:
@@ -192,7 +193,8 @@ public:
         // pointer, or -1.
         HRESULT Find(IUnknown* item, LONG* index) override;
         // Null source: 0x8002000F; no storage: E_UNEXPECTED. RemoveAll, then
-        // each element of source through this array's Add (a reference each).
+        // each element of source through this array's Add (a reference each);
+        // an element that reads as null ends the copy with 0x8002000F.
         HRESULT Copy(IArray_YM* source) override;
         HRESULT Append(IArray_YM* source) override;
     };
