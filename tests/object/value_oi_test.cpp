@@ -316,6 +316,40 @@ TEST(RangeS1OI, AggregatedAddRefReturnsTheOutersCount)
     EXPECT_EQ(inner.m_xRange.Release(), 4u);
 }
 
+TEST(RangeR1OI, AssignmentCopiesTheIntervalButKeepsItsOwnCount)
+{
+    RangeR1OI a;
+    a.m_xRange.AddRef();
+    a.m_xRange.AddRef(); // two references out on a
+    RangeR1OI b;
+    b.m_xRange.SetRange(3, 4);
+    b.m_bReadOnly = true;
+    a = b;
+    EXPECT_EQ(a.a, 3);
+    EXPECT_EQ(a.m_pRange, &a);
+    EXPECT_TRUE(a.m_bReadOnly);
+    EXPECT_EQ(a.m_nRefCount, 2u);
+    RangeR1OI c(a);
+    EXPECT_EQ(c.m_nRefCount, 2u); // the copy constructor takes the count
+    EXPECT_EQ(c.m_pRange, &c);
+}
+
+TEST(BlobOI, ConstructDropsAnOwnedSeparateBlob)
+{
+    BlobOI o(true, true);
+    o.SetByVal(true, false);
+    SAFEARRAY* in = bytesArray({1, 2, 3});
+    EXPECT_EQ(o.m_xBlob.Copy(&in), S_OK);
+    SafeArrayDestroy(in);
+    EXPECT_NE(o.GetActiveBlob(), &o.m_blob);
+    o.Construct(); // the separate blob is freed (ASan reports a leak otherwise)
+    EXPECT_EQ(o.GetActiveBlob(), &o.m_blob);
+    EXPECT_FALSE(o.m_bCached);
+    ULONG n = 5;
+    EXPECT_EQ(o.m_xBlob.GetSize(&n), S_OK);
+    EXPECT_EQ(n, 0u);
+}
+
 // ---- SetR1OI -------------------------------------------------------------------------------
 
 TEST(SetR1OI, ReadsTheShownSet)
