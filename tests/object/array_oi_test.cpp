@@ -522,6 +522,25 @@ TEST(Array2OI, CreateCountsOnTheObjectAndTheWrappedArray)
     EXPECT_EQ(foreign.m_nRef, 0u);
 }
 
+TEST(Array2OI, IArray2FromTheObjectsQueryKeepsTheWrappedCountBalanced)
+{
+    ForeignArray foreign;
+    auto* o = new Array2OI(&foreign);
+    IArray_YM* ym = query<IArray_YM>(static_cast<RefObj*>(o)); // the object's count only
+    EXPECT_EQ(foreign.m_nRef, 0u);
+    IArray2* a2 = query<IArray2>(ym); // through the object's QueryInterface
+    EXPECT_EQ(foreign.m_nRef, 1u);     // counted on the wrapped array too
+    void* unk = nullptr;
+    ASSERT_EQ(o->QueryInterface(IID_IUnknown, &unk), S_OK);
+    EXPECT_EQ(unk, static_cast<void*>(a2));
+    EXPECT_EQ(foreign.m_nRef, 2u);
+    static_cast<IUnknown*>(unk)->Release(); // IArray2's Release: both counts
+    a2->Release();
+    EXPECT_EQ(foreign.m_nRef, 0u); // never released below what it was given
+    EXPECT_EQ(o->GetRef(), 1u);
+    ym->Release();
+}
+
 TEST(Array2OI, ElementsTravelAsUnknownVariants)
 {
     ForeignArray foreign;
