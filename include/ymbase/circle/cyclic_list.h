@@ -31,9 +31,6 @@
 
 namespace YM {
 
-struct IIterator64;
-struct IList64;
-
 // A plain pair of values.
 template <class T>
 struct QNPair {
