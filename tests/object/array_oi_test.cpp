@@ -543,8 +543,8 @@ TEST(Array2OI, IArray2FromTheObjectsQueryKeepsTheWrappedCountBalanced)
 
 TEST(Array2OI, ElementsTravelAsUnknownVariants)
 {
+    CountedUnknown x, y; // outlive the arrays that hold them
     ForeignArray foreign;
-    CountedUnknown x, y;
     void* p = nullptr;
     ASSERT_EQ(Array2OI::Create(&foreign, &p), S_OK);
     auto* a2 = static_cast<IArray2*>(p);
@@ -602,8 +602,8 @@ TEST(Array2OI, ElementsTravelAsUnknownVariants)
 
 TEST(Array2OI, ArrayYMFaceOverTheForeignArray)
 {
+    CountedUnknown x, y; // outlive the arrays that hold them
     ForeignArray foreign;
-    CountedUnknown x, y;
     auto* o = new Array2OI(&foreign);
     IArray_YM* a = query<IArray_YM>(static_cast<RefObj*>(o));
     EXPECT_EQ(foreign.m_nRef, 0u); // not mirrored through IArray_YM
@@ -855,6 +855,7 @@ TEST(ArraySlots, IArrayDoubleYM)
 
 TEST(ArraySlots, IArrayIntBoolAndYM)
 {
+    CountedUnknown x, y; // outlive the arrays that hold them
     ArrayIntOI io;
     io.SetByVal(true, false);
     ArrayBoolOI bo;
@@ -863,7 +864,6 @@ TEST(ArraySlots, IArrayIntBoolAndYM)
     ao.SetByVal(true, false);
     ArrayOI ao2(true);
     ao2.SetByVal(true, false);
-    CountedUnknown x, y;
     ao2.Add(&y);
     // The ten shared slots: 4 GetCount, 5 GetAt, 6 SetAt, 7 InsertAt, 8 Add,
     // 9 RemoveAt, 10 RemoveAll, 11 Find, 12 Copy, 13 Append.
@@ -929,8 +929,8 @@ TEST(ArraySlots, IArrayIntBoolAndYM)
 
 TEST(ArraySlots, IArray2)
 {
+    CountedUnknown x; // outlives the array that holds it
     ForeignArray foreign;
-    CountedUnknown x;
     Array2OI o(&foreign);
     o.SetByVal(true, false);
     IArray2* a = &o.m_xArray2;
