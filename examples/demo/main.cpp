@@ -18,5 +18,6 @@ int main(int argc, char** argv)
     tour_persist(out);
     tour_dictionary(out);
     tour_text(out);
+    tour_values(out);
     return 0;
 }

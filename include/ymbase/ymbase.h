@@ -49,9 +49,11 @@
 #include <ymbase/text/text_qn.h>
 #include <ymbase/text/timer.h>
 
+#include <ymbase/object/array_oi.h>
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>
 #include <ymbase/object/interfaces.h>
+#include <ymbase/object/list_oi.h>
 #include <ymbase/object/modifiable.h>
 #include <ymbase/object/notify.h>
 #include <ymbase/object/object_handles.h>
@@ -60,6 +62,7 @@
 #include <ymbase/object/objects.h>
 #include <ymbase/object/ref_obj.h>
 #include <ymbase/object/results.h>
+#include <ymbase/object/value_oi.h>
 
 #include <ymbase/module/contexts.h>
 #include <ymbase/module/dyna_module.h>

@@ -1,5 +1,6 @@
 #include <ymbase/object/object_oi.h>
 
+#include <ymbase/object/array_oi.h>
 #include <ymbase/object/dictionary.h>
 #include <ymbase/text/name_compare.h>
 #include <ymbase/text/string_utils.h>
@@ -153,8 +154,11 @@ HRESULT ObjectYmOI::XObject_YM::Copy(IUnknown* source, IUnknown* params)
 {
     if (source == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
-    ObjectYM* from = hvIdentityAs<ObjectYM>(source);
     ObjectYM* wrapped = GetOwner()->m_pObject;
+    // A numeric array copies only from a source that answers IArrayNum.
+    if (auto* numbers = dynamic_cast<NumArrayOI*>(wrapped))
+        return numbers->m_xObject_QN.CopyFrom(source);
+    ObjectYM* from = hvIdentityAs<ObjectYM>(source);
     if (from == nullptr || wrapped == nullptr)
         return E_UNEXPECTED;
     wrapped->Copy(from, hvIdentityAs<Dictionary>(params));

@@ -63,7 +63,9 @@ public:
         // The wrapped object's Copy from the ObjectYM behind source, with the
         // dictionary behind params (or null). Null source:
         // YM_E_PARAMNOTOPTIONAL; a source that is no ObjectYM of this library,
-        // or no wrapped object: E_UNEXPECTED.
+        // or no wrapped object: E_UNEXPECTED. A wrapped NumArrayOI copies as
+        // its IObject_QN::CopyFrom does (only from a source answering
+        // IArrayNum; E_UNEXPECTED for any other).
         HRESULT Copy(IUnknown* source, IUnknown* params) override;
         // A new wrapper (count 1) around the wrapped object's Clone, which
         // takes over the clone's creation reference. Null clone:
