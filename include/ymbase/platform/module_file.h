@@ -172,8 +172,9 @@ YM_API bool UpdateModuleResources(const char* path, const std::vector<ResourceEd
 // ---- loaded modules ----------------------------------------------------------
 
 // The handle of the loaded module that answers to file (its recorded name,
-// or the same file as its file); null when none. Never loads anything. The
-// host program answers to its own file.
+// or the same file as its file); null when none. Never loads or runs
+// anything. A name with a '/' answers only while it names an existing regular
+// file. The host program answers to its own file; null file gives the host.
 YM_API HMODULE GetModuleHandleA(const char* file) noexcept;
 // The handle of the loaded module that contains address p; null when none.
 // A module gets its own handle with GetModuleHandleFromAddress(&some_function).
