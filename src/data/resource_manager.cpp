@@ -86,10 +86,9 @@ unsigned char* ResourceManager::LoadResource(const char* moduleFile, const char*
     ModuleFile file;
     if (!file.Open(moduleFile))
         return Fail(size, eCannotOpenFile);
-    ResourceId t, nm;
     const unsigned char* p = nullptr;
     std::uint32_t n = 0;
-    if (!t.Set(type) || !nm.Set(name) || !file.GetResources().Find(t, nm, p, n) || n == 0)
+    if (!file.GetResources().Find(type, name, p, n) || n == 0)
         return Fail(size, eMissingInFile);
     auto* copy = new (std::nothrow) unsigned char[n];
     if (!copy)

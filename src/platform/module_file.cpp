@@ -124,36 +124,43 @@ void InitLibelf()
 
 // ---- identifiers ----------------------------------------------------------------
 
-bool ResourceId::Set(const char* p)
+namespace {
+
+// Decodes a caller's identifier without copying a string; see ResourceId::Set.
+bool DecodeId(const char* p, IdView& out)
 {
-    bNumeric = false;
-    nId = 0;
-    strName.clear();
+    out = {false, 0, {}};
     if (IsIntResource(p)) {
-        nId = WORD(reinterpret_cast<UINT_PTR>(p));
-        bNumeric = true;
-        return nId != 0;
+        out = {true, std::uint32_t(reinterpret_cast<UINT_PTR>(p)), {}};
+        return out.nId != 0;
     }
     const std::size_t len = ::strnlen(p, kMaxIdLength + 1);
     if (len == 0 || len > kMaxIdLength)
         return false;
-    if (p[0] == '#') {
-        unsigned long v = 0;
-        if (len < 2 || len > 6)
-            return false;
-        for (std::size_t i = 1; i < len; ++i) {
-            if (p[i] < '0' || p[i] > '9')
-                return false;
-            v = v * 10 + unsigned(p[i] - '0');
-        }
-        if (v == 0 || v > 0xFFFF)
-            return false;
-        bNumeric = true;
-        nId = WORD(v);
+    if (p[0] != '#') {
+        out.text = std::string_view(p, len);
         return true;
     }
-    strName.assign(p, len);
-    return true;
+    if (len < 2 || len > 6)
+        return false;
+    std::uint32_t v = 0;
+    for (std::size_t i = 1; i < len; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        v = v * 10 + std::uint32_t(p[i] - '0');
+    }
+    out = {true, v, {}};
+    return v != 0 && v <= 0xFFFF;
+}
+
+} // namespace
+
+bool ResourceId::Set(const char* p)
+{
+    IdView v;
+    const bool ok = DecodeId(p, v);
+    *this = ok ? Own(v) : ResourceId();
+    return ok;
 }
 
 std::string ResourceId::ToString() const
@@ -239,37 +246,72 @@ void ResourceSection::GetEntry(std::uint32_t i, ResourceId& type, ResourceId& na
     size = e.size;
 }
 
-bool ResourceSection::Find(const ResourceId& type, const ResourceId& name, const unsigned char*& bytes,
-                           std::uint32_t& size) const noexcept
+namespace {
+
+// Compares stored identifier v of a checked section with key k, trusting the
+// checks of Parse (every string is terminated inside the section).
+int CompareStored(const unsigned char* base, std::uint32_t v, const IdView& k) noexcept
 {
-    const IdView t = View(type), nm = View(name);
-    // Entries were checked by Parse, so ReadEntry cannot fail here.
-    auto keyCmp = [&](std::uint32_t i, EntryView& e) {
-        ReadEntry(m_p, m_n, i, e);
-        if (int c = Compare(e.type, t))
+    if (v & kNumericFlag) {
+        if (!k.bNumeric)
+            return -1;
+        const std::uint32_t id = v & 0xFFFFu;
+        return id < k.nId ? -1 : id > k.nId ? 1 : 0;
+    }
+    if (k.bNumeric)
+        return 1;
+    const auto* s = reinterpret_cast<const char*>(base + v);
+    if (int c = std::strncmp(s, k.text.data(), k.text.size()))
+        return c < 0 ? -1 : 1;
+    return s[k.text.size()] ? 1 : 0;
+}
+
+// Binary search of the directory of checked section base with count entries.
+bool FindIn(const unsigned char* base, std::uint32_t count, const IdView& t, const IdView& nm,
+            const unsigned char*& bytes, std::uint32_t& size) noexcept
+{
+    auto entry = [&](std::uint32_t i) { return base + kHeaderSize + std::size_t(i) * kEntrySize; };
+    auto keyCmp = [&](const unsigned char* e) {
+        if (int c = CompareStored(base, Rd32(e), t))
             return c;
-        return Compare(e.name, nm);
+        return CompareStored(base, Rd32(e + 4), nm);
     };
-    std::uint32_t lo = 0, hi = m_nCount;
-    EntryView e{};
+    std::uint32_t lo = 0, hi = count;
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (keyCmp(mid, e) < 0)
+        if (keyCmp(entry(mid)) < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
     bool found = false;
-    for (std::uint32_t i = lo; i < m_nCount && keyCmp(i, e) == 0; ++i) {
-        if (!found || e.language == kResourceLanguage) {
-            bytes = m_p + e.offset;
-            size = e.size;
+    for (std::uint32_t i = lo; i < count && keyCmp(entry(i)) == 0; ++i) {
+        const unsigned char* e = entry(i);
+        const std::uint32_t lang = Rd16(e + 8);
+        if (!found || lang == kResourceLanguage) {
+            bytes = base + Rd32(e + 12);
+            size = Rd32(e + 16);
             found = true;
         }
-        if (e.language >= kResourceLanguage)
+        if (lang >= kResourceLanguage)
             break;
     }
     return found;
+}
+
+} // namespace
+
+bool ResourceSection::Find(const ResourceId& type, const ResourceId& name, const unsigned char*& bytes,
+                           std::uint32_t& size) const noexcept
+{
+    return FindIn(m_p, m_nCount, View(type), View(name), bytes, size);
+}
+
+bool ResourceSection::Find(const char* type, const char* name, const unsigned char*& bytes,
+                           std::uint32_t& size) const noexcept
+{
+    IdView t, nm;
+    return DecodeId(type, t) && DecodeId(name, nm) && FindIn(m_p, m_nCount, t, nm, bytes, size);
 }
 
 std::vector<ResourceItem> ResourceSection::GetItems() const
@@ -776,7 +818,7 @@ struct CachedModule {
 
 class ModuleCache {
 public:
-    ModuleResourceStatus Find(HMODULE h, const ResourceId& type, const ResourceId& name, const unsigned char*& bytes,
+    ModuleResourceStatus Find(HMODULE h, const char* type, const char* name, const unsigned char*& bytes,
                               std::uint32_t& size)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -924,11 +966,10 @@ DWORD GetModuleFileNameA(HMODULE h, char* buf, DWORD n) noexcept
 ModuleResourceStatus FindModuleResource(HMODULE h, const char* name, const char* type, const unsigned char*& bytes,
                                         std::uint32_t& size) noexcept
 {
-    ResourceId t, nm;
     try {
-        if (!h || !t.Set(type) || !nm.Set(name))
+        if (!h)
             return ModuleResourceStatus::missing;
-        return TheModuleCache().Find(h, t, nm, bytes, size);
+        return TheModuleCache().Find(h, type, name, bytes, size);
     } catch (...) {
         return ModuleResourceStatus::unreadable;
     }

@@ -104,6 +104,9 @@ public:
     // else the lowest language); false when there is none. O(log N).
     bool Find(const ResourceId& type, const ResourceId& name, const unsigned char*& bytes,
               std::uint32_t& size) const noexcept;
+    // The same with type and name in the callers' form (ResourceId::Set);
+    // false also when either is not a valid identifier. Copies nothing.
+    bool Find(const char* type, const char* name, const unsigned char*& bytes, std::uint32_t& size) const noexcept;
     // Copies of every entry, in directory order.
     std::vector<ResourceItem> GetItems() const;
 
