@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <elf.h>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -661,5 +662,54 @@ TEST(ResourceUpdate, FailuresLeaveTheFileByteForByte)
         EXPECT_FALSE(ok);
         EXPECT_EQ(ReadAll(path), before);
         EXPECT_EQ(Names(dir), std::vector<std::string>{"module.so"}) << "the half-written file is removed";
+    }
+}
+
+namespace {
+
+// Offset of the size field of the resource section's header in a 64-bit
+// little-endian module file; 0 when there is none.
+std::size_t ResourceSizeFieldAt(const Bytes& f)
+{
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, f.data(), sizeof eh);
+    Elf64_Shdr names;
+    std::memcpy(&names, &f[eh.e_shoff + eh.e_shstrndx * sizeof(Elf64_Shdr)], sizeof names);
+    for (std::size_t i = 1; i < eh.e_shnum; ++i) {
+        Elf64_Shdr sh;
+        const std::size_t at = eh.e_shoff + i * sizeof(Elf64_Shdr);
+        std::memcpy(&sh, &f[at], sizeof sh);
+        if (std::strcmp(reinterpret_cast<const char*>(&f[names.sh_offset + sh.sh_name]), ".ymres") == 0)
+            return at + offsetof(Elf64_Shdr, sh_size);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ResourceDamagedModule, SectionBeyondTheFileIsUnreadableAndNotRewritten)
+{
+    const std::string path = CopyModule(YM_RES_MODULE, "damaged");
+    Bytes f = ReadAll(path);
+    const std::size_t at = ResourceSizeFieldAt(f);
+    ASSERT_NE(at, 0u);
+    const std::uint64_t huge = 0xFFFFFFFFFFFFFF00ull;
+    std::memcpy(&f[at], &huge, sizeof huge);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(f.data()),
+                                                                  std::streamsize(f.size()));
+    YM::ModuleFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    EXPECT_TRUE(file.HasResourceSection());
+    EXPECT_FALSE(file.IsResourceSectionValid());
+    unsigned int size = 0;
+    EXPECT_EQ(ResourceManager::LoadResource(path.c_str(), "greeting", "TEXT", size), nullptr);
+    EXPECT_EQ(size, 11u);
+    EXPECT_FALSE(Write(path, "r", "TEXT", {1}));
+    EXPECT_EQ(ReadAll(path), f);
+    {
+        Loaded mod(path); // the loader does not care about the section
+        ASSERT_NE(mod.Handle(), nullptr);
+        EXPECT_EQ(ResourceManager::LoadResource(mod.Handle(), "greeting", "TEXT", size), nullptr);
+        EXPECT_EQ(size, 6u) << "a damaged section cannot be loaded";
     }
 }
