@@ -519,6 +519,7 @@ bool ModuleFile::Open(const char* path, std::string* pError)
 
 namespace {
 
+// Puts integers into file bytes in the byte order of the ELF file.
 struct Writer {
     bool big;
     void Put(unsigned char* p, std::uint64_t v, int bytes) const
@@ -534,6 +535,122 @@ std::string DirectoryOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void ApplyEdits(std::vector<ResourceItem>& items, const std::vector<ResourceEdit>& edits)
+{
+    for (const ResourceEdit& e : edits) {
+        auto it = std::find_if(items.begin(), items.end(), [&](const ResourceItem& r) {
+            return r.type == e.type && r.name == e.name && r.language == e.language;
+        });
+        if (e.bRemove) {
+            if (it != items.end())
+                items.erase(it);
+        } else if (it != items.end()) {
+            it->bytes = e.bytes;
+        } else {
+            items.push_back({e.type, e.name, e.language, e.bytes});
+        }
+    }
+}
+
+// The end of the bytes that the ELF header, the program headers, the
+// segments and the sections other than skip1 and skip2 describe; false when
+// any of them lies outside the file.
+bool DescribedEnd(const ElfView& in, const GElf_Ehdr& eh, const std::vector<GElf_Shdr>& sh, std::size_t skip1,
+                  std::size_t skip2, std::uint64_t& end)
+{
+    const std::uint64_t fileSize = in.rawSize;
+    auto within = [&](std::uint64_t off, std::uint64_t len) { return off <= fileSize && len <= fileSize - off; };
+    end = eh.e_ehsize;
+    std::size_t phnum = 0;
+    if (elf_getphdrnum(in.elf, &phnum) != 0 || (phnum && !within(eh.e_phoff, std::uint64_t(phnum) * eh.e_phentsize)))
+        return false;
+    if (phnum)
+        end = std::max<std::uint64_t>(end, eh.e_phoff + std::uint64_t(phnum) * eh.e_phentsize);
+    for (std::size_t i = 0; i < phnum; ++i) {
+        GElf_Phdr ph;
+        if (!gelf_getphdr(in.elf, int(i), &ph) || !within(ph.p_offset, ph.p_filesz))
+            return false;
+        end = std::max<std::uint64_t>(end, ph.p_offset + ph.p_filesz);
+    }
+    for (std::size_t i = 1; i < sh.size(); ++i) {
+        if (i == skip1 || i == skip2 || sh[i].sh_type == SHT_NOBITS)
+            continue;
+        if (!within(sh[i].sh_offset, sh[i].sh_size))
+            return false;
+        end = std::max<std::uint64_t>(end, sh[i].sh_offset + sh[i].sh_size);
+    }
+    return true;
+}
+
+// The section header table in the file's class and byte order.
+std::vector<unsigned char> EncodeSectionHeaders(const std::vector<GElf_Shdr>& sh, bool is64, const Writer& w)
+{
+    const std::size_t entsize = is64 ? sizeof(Elf64_Shdr) : sizeof(Elf32_Shdr);
+    const int wide = is64 ? 8 : 4;
+    std::vector<unsigned char> out(sh.size() * entsize, 0);
+    for (std::size_t i = 0; i < sh.size(); ++i) {
+        unsigned char* p = &out[i * entsize];
+        const GElf_Shdr& s = sh[i];
+        w.Put(p, s.sh_name, 4);
+        w.Put(p + 4, s.sh_type, 4);
+        std::size_t at = 8;
+        for (std::uint64_t v : {std::uint64_t(s.sh_flags), std::uint64_t(s.sh_addr), std::uint64_t(s.sh_offset),
+                                std::uint64_t(s.sh_size)}) {
+            w.Put(p + at, v, wide);
+            at += std::size_t(wide);
+        }
+        w.Put(p + at, s.sh_link, 4);
+        w.Put(p + at + 4, s.sh_info, 4);
+        w.Put(p + at + 8, s.sh_addralign, wide);
+        w.Put(p + at + 8 + std::size_t(wide), s.sh_entsize, wide);
+    }
+    return out;
+}
+
+// One run of bytes of the new file; a null p stands for n zero bytes.
+struct Piece {
+    const unsigned char* p;
+    std::uint64_t n;
+};
+
+// Writes the pieces into a new file beside real with the mode (and, for
+// root, the owner) of st; returns its path, or an empty string (nothing left
+// behind) on failure.
+std::string WriteBeside(const char* real, const struct stat& st, const std::vector<Piece>& pieces, std::string* pError)
+{
+    const std::string dir = DirectoryOf(real);
+    CFile out;
+    const std::string tmp = CreateTempFile("ymres_", "tmp", -1, &dir, &out);
+    if (tmp.empty()) {
+        SetError(pError, ErrnoText(("cannot create a file in " + dir).c_str()));
+        return {};
+    }
+    try {
+        if (::fchmod(out.m_hFile, st.st_mode & 07777) != 0)
+            ThrowFile(CFileException::accessDenied, errno, tmp);
+        if (::geteuid() == 0)
+            static_cast<void>(::fchown(out.m_hFile, st.st_uid, st.st_gid));
+        static const unsigned char zeros[8] = {};
+        for (const Piece& piece : pieces) {
+            if (piece.p)
+                out.Write(piece.p, std::size_t(piece.n));
+            else
+                out.Write(zeros, std::size_t(piece.n)); // alignment padding, below 8 bytes
+        }
+        out.Flush();
+        out.Close();
+    } catch (CException* e) {
+        ExceptionGuard guard(e);
+        const int err = errno;
+        out.Abort();
+        errno = err;
+        SetError(pError, ErrnoText(("cannot write " + tmp).c_str()));
+        RemoveFile(tmp.c_str());
+        return {};
+    }
+    return tmp;
 }
 
 } // namespace
@@ -556,10 +673,10 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
     gelf_getehdr(in.elf, &eh);
     const bool is64 = eh.e_ident[EI_CLASS] == ELFCLASS64;
     const Writer w{eh.e_ident[EI_DATA] == ELFDATA2MSB};
-    const std::size_t shentsize = is64 ? sizeof(Elf64_Shdr) : sizeof(Elf32_Shdr);
     std::size_t shnum = 0, strndx = 0;
     if (elf_getshdrnum(in.elf, &shnum) != 0 || shnum == 0 || eh.e_shnum == 0 || shnum >= 0xFE00 ||
-        elf_getshdrstrndx(in.elf, &strndx) != 0 || strndx == 0 || strndx >= shnum || eh.e_shentsize != shentsize ||
+        elf_getshdrstrndx(in.elf, &strndx) != 0 || strndx == 0 || strndx >= shnum ||
+        eh.e_shentsize != (is64 ? sizeof(Elf64_Shdr) : sizeof(Elf32_Shdr)) ||
         eh.e_ehsize != (is64 ? sizeof(Elf64_Ehdr) : sizeof(Elf32_Ehdr))) {
         SetError(pError, "the file has no usable section headers");
         return false;
@@ -587,19 +704,7 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
         }
         items = old.GetItems();
     }
-    for (const ResourceEdit& e : edits) {
-        auto it = std::find_if(items.begin(), items.end(), [&](const ResourceItem& r) {
-            return r.type == e.type && r.name == e.name && r.language == e.language;
-        });
-        if (e.bRemove) {
-            if (it != items.end())
-                items.erase(it);
-        } else if (it != items.end()) {
-            it->bytes = e.bytes;
-        } else {
-            items.push_back({e.type, e.name, e.language, e.bytes});
-        }
-    }
+    ApplyEdits(items, edits);
     std::vector<unsigned char> section;
     if (!ResourceSection::Build(std::move(items), section)) {
         SetError(pError, "the resources do not fit in a resource section");
@@ -609,49 +714,19 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
     // Every byte that a header describes is kept, apart from the old
     // resource section and the section header table, which are written anew
     // at the end. "others" is that end without the section name table.
-    const std::uint64_t fileSize = in.rawSize;
-    std::uint64_t others = eh.e_ehsize;
-    auto within = [&](std::uint64_t off, std::uint64_t len) { return off <= fileSize && len <= fileSize - off; };
-    std::size_t phnum = 0;
-    if (elf_getphdrnum(in.elf, &phnum) != 0) {
-        SetError(pError, "damaged program headers");
-        return false;
-    }
-    if (phnum) {
-        if (!within(eh.e_phoff, std::uint64_t(phnum) * eh.e_phentsize)) {
-            SetError(pError, "damaged program headers");
-            return false;
-        }
-        others = std::max<std::uint64_t>(others, eh.e_phoff + std::uint64_t(phnum) * eh.e_phentsize);
-        for (std::size_t i = 0; i < phnum; ++i) {
-            GElf_Phdr ph;
-            if (!gelf_getphdr(in.elf, int(i), &ph) || !within(ph.p_offset, ph.p_filesz)) {
-                SetError(pError, "damaged program headers");
-                return false;
-            }
-            others = std::max<std::uint64_t>(others, ph.p_offset + ph.p_filesz);
-        }
-    }
-    for (std::size_t i = 1; i < shnum; ++i) {
-        if (i == resIdx || i == strndx || sh[i].sh_type == SHT_NOBITS)
-            continue;
-        if (!within(sh[i].sh_offset, sh[i].sh_size)) {
-            SetError(pError, "damaged section headers");
-            return false;
-        }
-        others = std::max<std::uint64_t>(others, sh[i].sh_offset + sh[i].sh_size);
-    }
+    std::uint64_t others = 0;
     GElf_Shdr& str = sh[strndx];
-    if (str.sh_type != SHT_STRTAB || !within(str.sh_offset, str.sh_size)) {
-        SetError(pError, "damaged section name table");
+    if (!DescribedEnd(in, eh, sh, resIdx, strndx, others) || str.sh_type != SHT_STRTAB ||
+        str.sh_offset > in.rawSize || str.sh_size > in.rawSize - str.sh_offset) {
+        SetError(pError, "damaged program or section headers");
         return false;
     }
     std::uint64_t keep = std::max<std::uint64_t>(others, str.sh_offset + str.sh_size);
     std::vector<unsigned char> newNames; // a grown name table, when the section is new
-    std::uint32_t nameOff = 0;
     if (!resIdx) {
         newNames.assign(in.raw + str.sh_offset, in.raw + str.sh_offset + str.sh_size);
-        nameOff = std::uint32_t(newNames.size());
+        GElf_Shdr added{};
+        added.sh_name = std::uint32_t(newNames.size());
         const std::string_view nm = kResourceSectionName;
         newNames.insert(newNames.end(), nm.begin(), nm.end());
         newNames.push_back(0);
@@ -659,15 +734,12 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
         keep = others <= str.sh_offset ? str.sh_offset : keep;
         str.sh_offset = keep;
         str.sh_size = newNames.size();
+        sh.push_back(added);
     }
     auto align = [](std::uint64_t v, std::uint64_t a) { return (v + a - 1) & ~(a - 1); };
     const std::uint64_t resOff = align(keep + newNames.size(), 8);
     const std::uint64_t shoff = align(resOff + section.size(), is64 ? 8 : 4);
-    if (!resIdx)
-        sh.push_back(GElf_Shdr{});
     GElf_Shdr& res = sh[resIdx ? resIdx : sh.size() - 1];
-    if (!resIdx)
-        res.sh_name = nameOff;
     res.sh_type = SHT_PROGBITS;
     res.sh_flags = 0;
     res.sh_addr = 0;
@@ -677,7 +749,8 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
     res.sh_info = 0;
     res.sh_addralign = 8;
     res.sh_entsize = 0;
-    if (!is64 && shoff + sh.size() * shentsize > 0xFFFFFFFFu) {
+    const std::vector<unsigned char> shdrs = EncodeSectionHeaders(sh, is64, w);
+    if (!is64 && shoff + shdrs.size() > 0xFFFFFFFFu) {
         SetError(pError, "the file would grow beyond 4 GiB");
         return false;
     }
@@ -687,54 +760,17 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
     std::vector<unsigned char> ehdr(in.raw, in.raw + eh.e_ehsize);
     w.Put(&ehdr[is64 ? 40 : 32], shoff, is64 ? 8 : 4);
     w.Put(&ehdr[is64 ? 60 : 48], sh.size(), 2);
-    std::vector<unsigned char> shdrs(sh.size() * shentsize, 0);
-    for (std::size_t i = 0; i < sh.size(); ++i) {
-        unsigned char* p = &shdrs[i * shentsize];
-        const GElf_Shdr& s = sh[i];
-        const int wide = is64 ? 8 : 4;
-        w.Put(p, s.sh_name, 4);
-        w.Put(p + 4, s.sh_type, 4);
-        std::size_t at = 8;
-        for (std::uint64_t v : {std::uint64_t(s.sh_flags), std::uint64_t(s.sh_addr), std::uint64_t(s.sh_offset),
-                                std::uint64_t(s.sh_size)}) {
-            w.Put(p + at, v, wide);
-            at += std::size_t(wide);
-        }
-        w.Put(p + at, s.sh_link, 4);
-        w.Put(p + at + 4, s.sh_info, 4);
-        w.Put(p + at + 8, s.sh_addralign, wide);
-        w.Put(p + at + 8 + std::size_t(wide), s.sh_entsize, wide);
-    }
-
-    const std::string dir = DirectoryOf(real);
-    CFile out;
-    const std::string tmp = CreateTempFile("ymres_", "tmp", -1, &dir, &out);
-    if (tmp.empty()) {
-        SetError(pError, ErrnoText(("cannot create a file in " + dir).c_str()));
+    const std::string tmp = WriteBeside(real, in.st,
+                                        {{ehdr.data(), ehdr.size()},
+                                         {in.raw + ehdr.size(), keep - ehdr.size()},
+                                         {newNames.data(), newNames.size()},
+                                         {nullptr, resOff - keep - newNames.size()},
+                                         {section.data(), section.size()},
+                                         {nullptr, shoff - resOff - section.size()},
+                                         {shdrs.data(), shdrs.size()}},
+                                        pError);
+    if (tmp.empty())
         return false;
-    }
-    try {
-        if (::fchmod(out.m_hFile, in.st.st_mode & 07777) != 0)
-            ThrowFile(CFileException::accessDenied, errno, tmp);
-        if (::geteuid() == 0)
-            static_cast<void>(::fchown(out.m_hFile, in.st.st_uid, in.st.st_gid));
-        static const unsigned char zeros[8] = {};
-        out.Write(ehdr.data(), ehdr.size());
-        out.Write(in.raw + ehdr.size(), std::size_t(keep - ehdr.size()));
-        out.Write(newNames.data(), newNames.size());
-        out.Write(zeros, std::size_t(resOff - keep - newNames.size()));
-        out.Write(section.data(), section.size());
-        out.Write(zeros, std::size_t(shoff - resOff - section.size()));
-        out.Write(shdrs.data(), shdrs.size());
-        out.Flush();
-        out.Close();
-    } catch (CException* e) {
-        ExceptionGuard guard(e);
-        out.Abort();
-        SetError(pError, ErrnoText(("cannot write " + tmp).c_str()));
-        RemoveFile(tmp.c_str());
-        return false;
-    }
     // The new file must read back with exactly these resources.
     ModuleFile check;
     ResourceSection expect;
