@@ -724,6 +724,13 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
     std::uint64_t keep = std::max<std::uint64_t>(others, str.sh_offset + str.sh_size);
     std::vector<unsigned char> newNames; // a grown name table, when the section is new
     if (!resIdx) {
+        // A name past the end of the table would come to name whatever the
+        // table grows by.
+        for (const GElf_Shdr& s : sh)
+            if (s.sh_name >= str.sh_size) {
+                SetError(pError, "damaged section names");
+                return false;
+            }
         newNames.assign(in.raw + str.sh_offset, in.raw + str.sh_offset + str.sh_size);
         GElf_Shdr added{};
         added.sh_name = std::uint32_t(newNames.size());
@@ -771,11 +778,11 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
                                         pError);
     if (tmp.empty())
         return false;
-    // The new file must read back with exactly these resources.
+    // The new file must read back with exactly this resource section.
     ModuleFile check;
-    ResourceSection expect;
-    if (!check.Open(tmp.c_str()) || !check.IsResourceSectionValid() || !expect.Parse(section.data(), section.size()) ||
-        check.GetResources().GetCount() != expect.GetCount()) {
+    const ResourceSection& back = check.GetResources();
+    if (!check.Open(tmp.c_str()) || !check.IsResourceSectionValid() || back.GetSize() != section.size() ||
+        std::memcmp(back.GetData(), section.data(), section.size()) != 0) {
         SetError(pError, "the rewritten file does not read back");
         RemoveFile(tmp.c_str());
         return false;

@@ -97,6 +97,9 @@ public:
     // view empty, when any check fails.
     bool Parse(const unsigned char* p, std::size_t n);
     std::uint32_t GetCount() const noexcept { return m_nCount; }
+    // The checked section bytes (null and 0 when empty).
+    const unsigned char* GetData() const noexcept { return m_p; }
+    std::size_t GetSize() const noexcept { return m_n; }
     // Entry i < GetCount(): its type, name, language and bytes.
     void GetEntry(std::uint32_t i, ResourceId& type, ResourceId& name, WORD& language,
                   const unsigned char*& bytes, std::uint32_t& size) const;
