@@ -5,6 +5,7 @@
 
 #include <ymbase/platform/exception.h>
 #include <ymbase/platform/file.h>
+#include <ymbase/platform/maps.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -266,27 +267,27 @@ int CompareStored(const unsigned char* base, std::uint32_t v, const IdView& k) n
     return s[k.text.size()] ? 1 : 0;
 }
 
-// Binary search of the directory of checked section base with count entries.
-bool FindIn(const unsigned char* base, std::uint32_t count, const IdView& t, const IdView& nm,
-            const unsigned char*& bytes, std::uint32_t& size) noexcept
+const unsigned char* EntryAt(const unsigned char* base, std::uint32_t i) noexcept
 {
-    auto entry = [&](std::uint32_t i) { return base + kHeaderSize + std::size_t(i) * kEntrySize; };
-    auto keyCmp = [&](const unsigned char* e) {
-        if (int c = CompareStored(base, Rd32(e), t))
-            return c;
-        return CompareStored(base, Rd32(e + 4), nm);
-    };
-    std::uint32_t lo = 0, hi = count;
-    while (lo < hi) {
-        const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (keyCmp(entry(mid)) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    return base + kHeaderSize + std::size_t(i) * kEntrySize;
+}
+
+int CompareKeyAt(const unsigned char* base, std::uint32_t i, const IdView& t, const IdView& nm) noexcept
+{
+    const unsigned char* e = EntryAt(base, i);
+    if (int c = CompareStored(base, Rd32(e), t))
+        return c;
+    return CompareStored(base, Rd32(e + 4), nm);
+}
+
+// From entry first on, the entry of type t and name nm in language 1033, else
+// the first of them (the lowest language).
+bool PickLanguage(const unsigned char* base, std::uint32_t count, std::uint32_t first, const IdView& t,
+                  const IdView& nm, const unsigned char*& bytes, std::uint32_t& size) noexcept
+{
     bool found = false;
-    for (std::uint32_t i = lo; i < count && keyCmp(entry(i)) == 0; ++i) {
-        const unsigned char* e = entry(i);
+    for (std::uint32_t i = first; i < count && CompareKeyAt(base, i, t, nm) == 0; ++i) {
+        const unsigned char* e = EntryAt(base, i);
         const std::uint32_t lang = Rd16(e + 8);
         if (!found || lang == kResourceLanguage) {
             bytes = base + Rd32(e + 12);
@@ -298,6 +299,73 @@ bool FindIn(const unsigned char* base, std::uint32_t count, const IdView& t, con
     }
     return found;
 }
+
+// Binary search of the directory of checked section base with count entries.
+bool FindIn(const unsigned char* base, std::uint32_t count, const IdView& t, const IdView& nm,
+            const unsigned char*& bytes, std::uint32_t& size) noexcept
+{
+    std::uint32_t lo = 0, hi = count;
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (CompareKeyAt(base, mid, t, nm) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return PickLanguage(base, count, lo, t, nm, bytes, size);
+}
+
+std::uint64_t HashKey(const IdView& t, const IdView& nm) noexcept
+{
+    auto one = [](const IdView& v) {
+        return v.bNumeric ? detail::HashMum(v.nId, 0x9E3779B97F4A7C15ull) : detail::HashBytes(v.text.data(), v.text.size());
+    };
+    return detail::HashMum(one(t), one(nm) ^ 0xC2B2AE3D27D4EB4Full);
+}
+
+// A hash index over a checked section, for lookups in constant expected time
+// in the sections of loaded modules: open addressing on the hash of (type,
+// name), each used slot holding 1 + the first entry of that type and name.
+class SectionIndex {
+public:
+    void Build(const ResourceSection& s)
+    {
+        const unsigned char* base = s.GetData();
+        const std::uint32_t count = s.GetCount();
+        std::size_t cap = 8;
+        while (cap < 2 * std::size_t(count))
+            cap *= 2;
+        m_slots.assign(cap, 0);
+        EntryView prev{}, cur{};
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ReadEntry(base, s.GetSize(), i, cur);
+            const bool groupStart = i == 0 || Compare(prev.type, cur.type) != 0 || Compare(prev.name, cur.name) != 0;
+            prev = cur;
+            if (!groupStart)
+                continue;
+            std::size_t slot = HashKey(cur.type, cur.name) & (cap - 1);
+            while (m_slots[slot])
+                slot = (slot + 1) & (cap - 1);
+            m_slots[slot] = i + 1;
+        }
+    }
+    bool Find(const ResourceSection& s, const IdView& t, const IdView& nm, const unsigned char*& bytes,
+              std::uint32_t& size) const noexcept
+    {
+        if (m_slots.empty())
+            return false;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = HashKey(t, nm) & mask; m_slots[slot]; slot = (slot + 1) & mask) {
+            const std::uint32_t first = m_slots[slot] - 1;
+            if (CompareKeyAt(s.GetData(), first, t, nm) == 0)
+                return PickLanguage(s.GetData(), s.GetCount(), first, t, nm, bytes, size);
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::uint32_t> m_slots;
+};
 
 } // namespace
 
@@ -857,6 +925,7 @@ struct CachedModule {
     ino_t ino = 0;
     ModuleFile file;
     bool bOpened = false;
+    SectionIndex index; // over file's resources
 };
 
 class ModuleCache {
@@ -872,8 +941,10 @@ public:
         const CachedModule& m = *it->second;
         if (!m.bOpened || (m.file.HasResourceSection() && !m.file.IsResourceSectionValid()))
             return ModuleResourceStatus::unreadable;
-        return m.file.GetResources().Find(type, name, bytes, size) ? ModuleResourceStatus::found
-                                                                   : ModuleResourceStatus::missing;
+        IdView t, nm;
+        return DecodeId(type, t) && DecodeId(name, nm) && m.index.Find(m.file.GetResources(), t, nm, bytes, size)
+                   ? ModuleResourceStatus::found
+                   : ModuleResourceStatus::missing;
     }
 
 private:
@@ -927,6 +998,7 @@ private:
             }
         }
         m->bOpened = m->file.Open(path.c_str());
+        m->index.Build(m->file.GetResources());
         return m;
     }
 

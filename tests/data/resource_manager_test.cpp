@@ -713,3 +713,51 @@ TEST(ResourceDamagedModule, SectionBeyondTheFileIsUnreadableAndNotRewritten)
         EXPECT_EQ(size, 6u) << "a damaged section cannot be loaded";
     }
 }
+
+TEST(ResourceHandleForm, ManyResourcesAndLanguagesInALoadedModule)
+{
+    const std::string path = CopyModule(YM_PLAIN_MODULE, "many");
+    std::vector<YM::ResourceEdit> edits;
+    auto add = [&](const char* type, const char* name, YM::WORD lang, Bytes bytes) {
+        YM::ResourceEdit e;
+        e.type.Set(type);
+        e.name.Set(name);
+        e.language = lang;
+        e.bytes = std::move(bytes);
+        edits.push_back(std::move(e));
+    };
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "r" + std::to_string(i);
+        add(i % 2 ? "ODD" : "EVEN", name.c_str(), 1033, {std::uint8_t(i), std::uint8_t(i >> 8)});
+        add("#5", ("#" + std::to_string(i + 1)).c_str(), 1033, {std::uint8_t(i)});
+    }
+    add("LANG", "n", 7, {7});
+    add("LANG", "n", 1033, {33});
+    add("LANG", "n", 2000, {20});
+    add("LANG", "m", 2000, {20});
+    add("LANG", "m", 9, {9});
+    std::string why;
+    ASSERT_TRUE(YM::UpdateModuleResources(path.c_str(), edits, &why)) << why;
+    Loaded mod(path);
+    ASSERT_NE(mod.Handle(), nullptr) << ::dlerror();
+    for (int i = 0; i < 300; ++i) {
+        unsigned int size = 0;
+        const std::string name = "r" + std::to_string(i);
+        unsigned char* p = ResourceManager::LoadResource(mod.Handle(), name.c_str(), i % 2 ? "ODD" : "EVEN", size);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(View(p, size), (Bytes{std::uint8_t(i), std::uint8_t(i >> 8)})) << name;
+        p = ResourceManager::LoadResource(mod.Handle(), YM::MakeIntResource(YM::WORD(i + 1)), "#5", size);
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(View(p, size), Bytes{std::uint8_t(i)});
+        EXPECT_EQ(ResourceManager::LoadResource(mod.Handle(), name.c_str(), i % 2 ? "EVEN" : "ODD", size), nullptr);
+        EXPECT_EQ(size, 5u);
+    }
+    unsigned int size = 0;
+    unsigned char* p = ResourceManager::LoadResource(mod.Handle(), "n", "LANG", size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(*p, 33) << "language 1033 first";
+    p = ResourceManager::LoadResource(mod.Handle(), "m", "LANG", size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(*p, 9) << "else the lowest language";
+    EXPECT_EQ(ResourceManager::LoadResource(mod.Handle(), "#301", "#5", size), nullptr);
+}

@@ -196,9 +196,10 @@ enum class ModuleResourceStatus { found, missing, unreadable };
 // The resource of that type and name in loaded module h (which must be a
 // handle of a module that is loaded). The bytes are read-only and stay valid
 // while h stays loaded: the module's file is mapped read-only once per loaded
-// module and kept while it stays loaded. unreadable when the file cannot be
-// mapped or its resource section fails its checks. Safe to call from several
-// threads.
+// module and kept while it stays loaded, with a hash index of its resources,
+// so a lookup takes constant expected time. unreadable when the file cannot
+// be mapped or its resource section fails its checks. Safe to call from
+// several threads.
 YM_API ModuleResourceStatus FindModuleResource(HMODULE h, const char* name, const char* type,
                                                const unsigned char*& bytes, std::uint32_t& size) noexcept;
 
