@@ -48,9 +48,11 @@ public:
     // From loaded module hModule (a handle of a loaded module; see
     // GetModuleHandleA). Codes 4 to 7. A resource of size 0 is a success.
     static unsigned char* LoadResource(HINSTANCE hModule, const char* name, const char* type, unsigned int& size);
-    // From the current module (GetCurrentModuleState): its file name
-    // (GetModuleFileNameA, 260 characters at most) names the loaded module to
-    // read. Codes 1 to 3, then those of the handle form.
+    // From the current module (GetCurrentModuleState: the host program
+    // unless a module made itself current with SetCurrentModuleState, see
+    // platform/system.h): its file name (GetModuleFileNameA, 260 characters
+    // at most) names the loaded module to read. Codes 1 to 3, then those of
+    // the handle form.
     static unsigned char* LoadResource(const char* name, const char* type, unsigned int& size);
     // From module file moduleFile (null: the current module, *mustFree not
     // touched). A module that is loaded is read as by the handle form (codes
