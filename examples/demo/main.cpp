@@ -19,5 +19,6 @@ int main(int argc, char** argv)
     tour_dictionary(out);
     tour_text(out);
     tour_values(out);
+    tour_resources(out);
     return 0;
 }

@@ -12,3 +12,4 @@ void tour_persist(const std::filesystem::path& out);
 void tour_dictionary(const std::filesystem::path& out);
 void tour_text(const std::filesystem::path& out);
 void tour_values(const std::filesystem::path& out);
+void tour_resources(const std::filesystem::path& out);

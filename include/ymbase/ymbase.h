@@ -9,6 +9,7 @@
 #include <ymbase/platform/export.h>
 #include <ymbase/platform/file.h>
 #include <ymbase/platform/maps.h>
+#include <ymbase/platform/module_file.h>
 #include <ymbase/platform/object.h>
 #include <ymbase/platform/ptr_list.h>
 #include <ymbase/platform/system.h>
@@ -41,6 +42,7 @@
 #include <ymbase/data/blob_set.h>
 #include <ymbase/data/hex.h>
 #include <ymbase/data/ptr_map.h>
+#include <ymbase/data/resource_manager.h>
 #include <ymbase/data/row_buffer.h>
 
 #include <ymbase/text/font.h>

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <sys/random.h>
 
 namespace YM {
@@ -174,6 +175,32 @@ CDynLinkLibrary::~CDynLinkLibrary()
             break;
         }
     }
+}
+
+namespace {
+// The host program's state: its handle is the one dlopen gives for null.
+ExtensionModuleState* HostModuleState() noexcept
+{
+    static ExtensionModuleState* host = [] {
+        auto* s = new ExtensionModuleState; // lives to the end of the process
+        InitExtensionModule(*s, ::dlopen(nullptr, RTLD_LAZY), "host");
+        return s;
+    }();
+    return host;
+}
+ExtensionModuleState* g_pCurrentModule = nullptr;
+} // namespace
+
+ExtensionModuleState* GetCurrentModuleState() noexcept
+{
+    return g_pCurrentModule ? g_pCurrentModule : HostModuleState();
+}
+
+ExtensionModuleState* SetCurrentModuleState(ExtensionModuleState* state) noexcept
+{
+    ExtensionModuleState* old = GetCurrentModuleState();
+    g_pCurrentModule = state;
+    return old;
 }
 
 CDynLinkLibrary* GetExtensionModuleChain() noexcept

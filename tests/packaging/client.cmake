@@ -17,4 +17,11 @@ function(build_and_run_client prefix)
       -DCMAKE_PREFIX_PATH=${prefix})
   run(${CMAKE_COMMAND} --build ${WORK_DIR}/client)
   run(${WORK_DIR}/client/ymbase_demo ${WORK_DIR}/demo-out)
+  # The packaged ymres lists the resources that the packaged
+  # ymbase_add_resources put into the client's module.
+  execute_process(COMMAND ${prefix}/bin/ymres list ${WORK_DIR}/client/ymbase_example_resources.so
+    RESULT_VARIABLE rc OUTPUT_VARIABLE listing)
+  if(NOT rc EQUAL 0 OR NOT listing STREQUAL "#10\t#1\t1033\t32\nTEXT\tabout\t1033\t32\n")
+    message(FATAL_ERROR "ymres list of the client's module failed (${rc}): ${listing}")
+  endif()
 endfunction()

@@ -87,6 +87,18 @@ public:
     CDynLinkLibrary* m_pNextDLL; // next registration in the chain, null at the end
 };
 
+// The current module state: the module on whose behalf the library works,
+// whose resources are read when a caller names no module. It is the host
+// program's state unless a module made itself current. A module makes itself
+// current by initialising its own state with its own handle
+// (InitExtensionModule(state, GetModuleHandleFromAddress(&a_function_of_it)))
+// and passing it to SetCurrentModuleState, and restores the previous state
+// (the return value) when it is done. Never null.
+YM_API ExtensionModuleState* GetCurrentModuleState() noexcept;
+// Makes state current (null: the host program's state); returns the state
+// that was current. Plain process-wide data: callers serialise changes.
+YM_API ExtensionModuleState* SetCurrentModuleState(ExtensionModuleState* state) noexcept;
+
 // The head of the chain (most recent registration first); null when empty.
 YM_API CDynLinkLibrary* GetExtensionModuleChain() noexcept;
 // The first run-time class named lpszClassName offered by a registered
