@@ -1,8 +1,9 @@
-// The persistence engine against its peers: storing and then loading 1e5
-// named doubles at full precision through PCExBase, Boost.Serialization's XML
-// archives, cereal's XML archive and raw pugixml building and reading the same
-// document (the floor); and loading 1e3, 1e4 and 1e5 same-named siblings by
-// index, with the growth from one size to the next printed as a ratio.
+// The persistence engine against its peers: 1e5 named doubles at full
+// precision stored into text, loaded from text, and both in a row, through
+// PCExBase, Boost.Serialization's XML archives, cereal's XML archive and a
+// plain pugixml program building and reading the same document (the floor of
+// a DOM); and loading 1e3, 1e4 and 1e5 same-named siblings by index, with the
+// growth from one size to the next printed as a ratio.
 #include <ymbase/persist/pcex_base.h>
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,9 @@ const Data& TheData()
     return d;
 }
 
+// The document of the plain pugixml program (below).
+const std::string& StoredText();
+
 void Verify(benchmark::State& st, const std::vector<double>& out)
 {
     if (out != TheData().values)
@@ -72,20 +76,49 @@ std::string StoreOurs(std::vector<double>& values, const std::vector<std::string
     return doc->GetXml();
 }
 
+void LoadOurs(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
+{
+    PC pc;
+    pc.m_nMode = 0;
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml(text);
+    PCExBase x(&pc, doc);
+    x.Push(doc->GetDocumentElement());
+    for (size_t i = 0; i < out.size(); ++i)
+        x.PersistDouble(names[i].c_str(), out[i]);
+}
+
 void BM_DoublesOurs(benchmark::State& st)
 {
     const Data& d = TheData();
     std::vector<double> values = d.values, out(kCount);
     for (auto _ : st) {
-        std::string text = StoreOurs(values, d.names);
-        PC pc;
-        pc.m_nMode = 0;
-        XmlDocumentRef doc = XmlDocument::Create();
-        doc->LoadXml(text);
-        PCExBase x(&pc, doc);
-        x.Push(doc->GetDocumentElement());
-        for (size_t i = 0; i < kCount; ++i)
-            x.PersistDouble(d.names[i].c_str(), out[i]);
+        LoadOurs(StoreOurs(values, d.names), out, d.names);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+void BM_StoreOurs(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> values = d.values;
+    std::string text;
+    for (auto _ : st) {
+        text = StoreOurs(values, d.names);
+        benchmark::DoNotOptimize(text.data());
+    }
+    if (text != StoredText())
+        st.SkipWithError("not the floor's document");
+}
+
+void BM_LoadOurs(benchmark::State& st)
+{
+    const Data& d = TheData();
+    const std::string& text = StoredText();
+    std::vector<double> out(kCount);
+    for (auto _ : st) {
+        LoadOurs(text, out, d.names);
         benchmark::DoNotOptimize(out.data());
     }
     Verify(st, out);
@@ -104,23 +137,53 @@ struct BoostDoubles {
     }
 };
 
+std::string StoreBoost(std::vector<double>& values, const std::vector<std::string>& names)
+{
+    std::ostringstream os;
+    {
+        BoostDoubles doubles{&names, &values};
+        boost::archive::xml_oarchive oa(os);
+        oa << BOOST_SERIALIZATION_NVP(doubles);
+    }
+    return std::move(os).str();
+}
+
+void LoadBoost(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
+{
+    std::istringstream is(text);
+    BoostDoubles doubles{&names, &out};
+    boost::archive::xml_iarchive ia(is);
+    ia >> BOOST_SERIALIZATION_NVP(doubles);
+}
+
 void BM_DoublesBoost(benchmark::State& st)
 {
     const Data& d = TheData();
     std::vector<double> values = d.values, out(kCount);
     for (auto _ : st) {
-        std::ostringstream os;
-        {
-            BoostDoubles doubles{&d.names, &values};
-            boost::archive::xml_oarchive oa(os);
-            oa << BOOST_SERIALIZATION_NVP(doubles);
-        }
-        std::istringstream is(os.str());
-        {
-            BoostDoubles doubles{&d.names, &out};
-            boost::archive::xml_iarchive ia(is);
-            ia >> BOOST_SERIALIZATION_NVP(doubles);
-        }
+        LoadBoost(StoreBoost(values, d.names), out, d.names);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+void BM_StoreBoost(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> values = d.values;
+    for (auto _ : st) {
+        std::string text = StoreBoost(values, d.names);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_LoadBoost(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> values = d.values, out(kCount);
+    const std::string text = StoreBoost(values, d.names);
+    for (auto _ : st) {
+        LoadBoost(text, out, d.names);
         benchmark::DoNotOptimize(out.data());
     }
     Verify(st, out);
@@ -128,38 +191,101 @@ void BM_DoublesBoost(benchmark::State& st)
 
 // ---- cereal
 
+std::string StoreCereal(const std::vector<double>& values, const std::vector<std::string>& names)
+{
+    std::ostringstream os;
+    {
+        cereal::XMLOutputArchive oa(os);
+        for (size_t i = 0; i < values.size(); ++i)
+            oa(cereal::make_nvp(names[i], values[i]));
+    }
+    return std::move(os).str();
+}
+
+void LoadCereal(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
+{
+    std::istringstream is(text);
+    cereal::XMLInputArchive ia(is);
+    for (size_t i = 0; i < out.size(); ++i)
+        ia(cereal::make_nvp(names[i], out[i]));
+}
+
 void BM_DoublesCereal(benchmark::State& st)
 {
     const Data& d = TheData();
     std::vector<double> out(kCount);
     for (auto _ : st) {
-        std::ostringstream os;
-        {
-            cereal::XMLOutputArchive oa(os);
-            for (size_t i = 0; i < kCount; ++i)
-                oa(cereal::make_nvp(d.names[i], d.values[i]));
-        }
-        std::istringstream is(os.str());
-        {
-            cereal::XMLInputArchive ia(is);
-            for (size_t i = 0; i < kCount; ++i)
-                ia(cereal::make_nvp(d.names[i], out[i]));
-        }
+        LoadCereal(StoreCereal(d.values, d.names), out, d.names);
         benchmark::DoNotOptimize(out.data());
     }
     Verify(st, out);
 }
 
-// ---- raw pugixml: the same document, built and read directly
+void BM_StoreCereal(benchmark::State& st)
+{
+    const Data& d = TheData();
+    for (auto _ : st) {
+        std::string text = StoreCereal(d.values, d.names);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_LoadCereal(benchmark::State& st)
+{
+    const Data& d = TheData();
+    std::vector<double> out(kCount);
+    const std::string text = StoreCereal(d.values, d.names);
+    for (auto _ : st) {
+        LoadCereal(text, out, d.names);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+// ---- plain pugixml: the same document, built and read directly, as a
+// pugixml user writes it: the tab text node, the element, its to_chars text
+// ("%.40g"'s digits), a line feed before the end tag, saved raw into a string.
 
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-void AppendTabs(pugi::xml_node n, const char* tabs)
+std::string StorePugixml(const std::vector<double>& values, const std::vector<std::string>& names)
 {
-    n.append_child(pugi::node_pcdata).set_value(tabs);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("R");
+    for (size_t i = 0; i < values.size(); ++i) {
+        root.append_child(pugi::node_pcdata).set_value("\n\t", 2);
+        pugi::xml_node e = root.append_child(names[i].c_str());
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, values[i], std::chars_format::general, 40);
+        e.append_child(pugi::node_pcdata).set_value(buf, size_t(r.ptr - buf));
+    }
+    root.append_child(pugi::node_pcdata).set_value("\n", 1);
+    StringWriter w;
+    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+    return std::move(w.out);
+}
+
+void LoadPugixml(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
+{
+    pugi::xml_document in;
+    in.load_buffer(text.data(), text.size());
+    size_t i = 0;
+    for (pugi::xml_node c = in.first_child().first_child(); c && i < out.size(); c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || std::strcmp(c.name(), names[i].c_str()) != 0)
+            continue;
+        const char* t = c.child_value();
+        std::from_chars(t, t + std::strlen(t), out[i++]);
+    }
+}
+
+// The floor's document; the engine must store these very bytes.
+const std::string& StoredText()
+{
+    static const std::string text = StorePugixml(TheData().values, TheData().names);
+    return text;
 }
 
 void BM_DoublesPugixml(benchmark::State& st)
@@ -167,30 +293,28 @@ void BM_DoublesPugixml(benchmark::State& st)
     const Data& d = TheData();
     std::vector<double> out(kCount);
     for (auto _ : st) {
-        StringWriter w;
-        {
-            pugi::xml_document doc;
-            pugi::xml_node root = doc.append_child("R");
-            for (size_t i = 0; i < kCount; ++i) {
-                AppendTabs(root, "\n\t");
-                pugi::xml_node e = root.append_child(d.names[i].c_str());
-                char buf[64];
-                auto r = std::to_chars(buf, buf + sizeof buf - 1, d.values[i], std::chars_format::general, 40);
-                *r.ptr = 0;
-                e.append_child(pugi::node_pcdata).set_value(buf);
-            }
-            AppendTabs(root, "\n");
-            doc.save(w, "", pugi::format_raw);
-        }
-        pugi::xml_document in;
-        in.load_buffer(w.out.data(), w.out.size());
-        size_t i = 0;
-        for (pugi::xml_node c = in.first_child().first_child(); c && i < kCount; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || std::strcmp(c.name(), d.names[i].c_str()) != 0)
-                continue;
-            const char* t = c.child_value();
-            std::from_chars(t, t + std::strlen(t), out[i++]);
-        }
+        LoadPugixml(StorePugixml(d.values, d.names), out, d.names);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+void BM_StorePugixml(benchmark::State& st)
+{
+    const Data& d = TheData();
+    for (auto _ : st) {
+        std::string text = StorePugixml(d.values, d.names);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_LoadPugixml(benchmark::State& st)
+{
+    const Data& d = TheData();
+    const std::string& text = StoredText();
+    std::vector<double> out(kCount);
+    for (auto _ : st) {
+        LoadPugixml(text, out, d.names);
         benchmark::DoNotOptimize(out.data());
     }
     Verify(st, out);
@@ -283,6 +407,14 @@ void Register()
     benchmark::RegisterBenchmark("doubles_1e5:boost", BM_DoublesBoost)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("doubles_1e5:cereal", BM_DoublesCereal)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("doubles_1e5:pugixml", BM_DoublesPugixml)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("store_doubles_1e5:ours", BM_StoreOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("store_doubles_1e5:boost", BM_StoreBoost)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("store_doubles_1e5:cereal", BM_StoreCereal)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("store_doubles_1e5:pugixml", BM_StorePugixml)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load_doubles_1e5:ours", BM_LoadOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load_doubles_1e5:boost", BM_LoadBoost)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load_doubles_1e5:cereal", BM_LoadCereal)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load_doubles_1e5:pugixml", BM_LoadPugixml)->Unit(benchmark::kMillisecond);
     const size_t sizes[] = {1000, 10000, 100000};
     const char* tags[] = {"1e3", "1e4", "1e5"};
     for (int i = 0; i < 3; ++i) {

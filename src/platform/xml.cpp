@@ -110,83 +110,47 @@ bool IsXmlName(const char* name)
     return true;
 }
 
+// Appends the text of every text and CDATA node below n in document order.
+// The walk keeps no stack: documents may nest to any depth.
 void AppendText(pugi::xml_node n, std::string& out, const Impl* d)
 {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        switch (c.type()) {
-        case pugi::node_pcdata:
-        case pugi::node_cdata:
+    pugi::xml_node c = n.first_child();
+    while (P(c)) {
+        pugi::xml_node_type t = c.type();
+        if (t == pugi::node_pcdata || t == pugi::node_cdata) {
             out += c.value();
-            break;
-        case pugi::node_element:
-            if (!IsOrphanage(c, d))
-                AppendText(c, out, d);
-            break;
-        default:
-            break;
+        } else if (t == pugi::node_element && !IsOrphanage(c, d)) {
+            pugi::xml_node first = c.first_child();
+            if (P(first)) {
+                c = first;
+                continue;
+            }
         }
+        // On to the next node in document order below n.
+        while (!P(c.next_sibling())) {
+            c = c.parent();
+            if (c == n)
+                return;
+        }
+        c = c.next_sibling();
     }
 }
 
-// Characters that the raw output escapes, as pugixml's printer does: in
-// text the controls other than tab, line feed and carriage return, '&', '<'
-// and '>'; in attribute values every control, '&', '<' and '"'.
-struct EscapeTable {
-    bool text[256];
-    bool attr[256];
-    EscapeTable()
-    {
-        for (int c = 0; c < 256; ++c) {
-            bool control = c < 32;
-            text[c] = (control && c != '\t' && c != '\n' && c != '\r') || c == '&' || c == '<' || c == '>';
-            attr[c] = control || c == '&' || c == '<' || c == '"';
-        }
-    }
-};
-const EscapeTable kEscape;
-
-// Whether any of the 8 bytes of x is below 0x20 or equals '&', '<', '>' or
-// '"': a superset of both tables' special characters.
-inline bool MaySpecial(uint64_t x)
+// Removes and frees every child of n. pugixml frees a removed subtree by
+// recursion on its depth, so each subtree is taken apart from its last leaf
+// upwards and only leaves are removed.
+void RemoveChildren(pugi::xml_node n)
 {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    auto zero = [](uint64_t v) { return (v - ones) & ~v & highs; };
-    uint64_t below = (x - 0x2020202020202020ull) & ~x & highs;
-    return (below | zero(x ^ (ones * '&')) | zero(x ^ (ones * '<')) | zero(x ^ (ones * '>')) |
-            zero(x ^ (ones * '"'))) != 0;
-}
-
-void AppendEscaped(std::string& out, const char* s, const bool* special)
-{
-    const char* end = s + std::strlen(s);
-    for (;;) {
-        const char* run = s;
-        // Eight bytes at a time while none can be special, then byte by byte;
-        // the words read lie before the terminator.
-        while (end - s >= 8) {
-            uint64_t x;
-            std::memcpy(&x, s, 8);
-            if (MaySpecial(x))
-                break;
-            s += 8;
+    pugi::xml_node c = n.last_child();
+    while (P(c)) {
+        pugi::xml_node last = c.last_child();
+        if (P(last)) {
+            c = last;
+            continue;
         }
-        while (!special[static_cast<unsigned char>(*s)])
-            ++s;
-        out.append(run, size_t(s - run));
-        unsigned char c = static_cast<unsigned char>(*s);
-        if (c == 0)
-            return;
-        ++s;
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: {
-            char ref[5] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
-            out.append(ref, 5);
-        }
-        }
+        pugi::xml_node p = c.parent();
+        p.remove_child(c);
+        c = p == n ? n.last_child() : p;
     }
 }
 
@@ -194,70 +158,6 @@ struct StringWriter : pugi::xml_writer {
     std::string* out;
     void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
 };
-
-// Appends node n as pugixml prints it without formatting. Elements and text
-// are written here; any other node (comments, CDATA, instructions,
-// declarations, document types) is printed by pugixml itself.
-void PrintRaw(pugi::xml_node root, std::string& out)
-{
-    StringWriter w;
-    w.out = &out;
-    pugi::xml_node n = root;
-    for (;;) {
-        bool descended = false;
-        switch (n.type()) {
-        case pugi::node_pcdata:
-            AppendEscaped(out, n.value(), kEscape.text);
-            break;
-        case pugi::node_element: {
-            const char* name = n.name();
-            if (!*name || *n.value()) {
-                // A nameless element or one with inline text: pugixml's own form.
-                n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-                break;
-            }
-            out += '<';
-            out += name;
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                const char* an = a.name();
-                out += ' ';
-                out += *an ? an : ":anonymous";
-                out += "=\"";
-                AppendEscaped(out, a.value(), kEscape.attr);
-                out += '"';
-            }
-            pugi::xml_node c = n.first_child();
-            if (!c) {
-                out += "/>";
-                break;
-            }
-            out += '>';
-            n = c;
-            descended = true;
-            break;
-        }
-        default:
-            n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-            break;
-        }
-        if (descended)
-            continue;
-        // Up and on: close every element whose last child has been written.
-        for (;;) {
-            if (n == root)
-                return;
-            pugi::xml_node next = n.next_sibling();
-            if (next) {
-                n = next;
-                break;
-            }
-            n = n.parent();
-            out += "</";
-            out += n.name();
-            out += '>';
-        }
-    }
-}
 
 void ThrowParse(const pugi::xml_parse_result& r)
 {
@@ -362,8 +262,7 @@ void XmlNode::SetText(std::string_view text) const
         ThrowXml(kInvalidArg, "SetText on a node that holds no text");
     }
     Impl* d = D(m_doc);
-    while (pugi::xml_node c = n.first_child())
-        n.remove_child(c);
+    RemoveChildren(n);
     d->revision++;
     if (text.empty())
         return;
@@ -628,9 +527,13 @@ void XmlDocument::Load(const std::string& path)
 
 std::string XmlDocument::GetXml() const
 {
+    // pugixml's raw printer walks without recursion; the hidden element is
+    // left out by printing the visible top-level nodes one by one.
     std::string out;
+    StringWriter w;
+    w.out = &out;
     for (pugi::xml_node c = Visible(m_impl->doc.first_child(), m_impl.get()); c; c = Visible(c.next_sibling(), m_impl.get()))
-        PrintRaw(c, out);
+        c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
     return out;
 }
 
