@@ -445,26 +445,50 @@ bool XmlDocument::IsElementName(const char* name) noexcept
     return IsXmlName(name);
 }
 
-XmlElement XmlDocument::AppendElement(const XmlNode& parent, const char* name, std::string_view lead)
+namespace {
+
+// Appends a text node holding text as the last child of n, a node of d.
+void AppendTextTo(pugi::xml_node n, std::string_view text, Impl* d)
+{
+    if (P(n) == P(d->doc))
+        ThrowXml(kInvalidArg, "AppendChild of text to the document");
+    pugi::xml_node c = n.append_child(pugi::node_pcdata);
+    if (!P(c)) {
+        if (n.type() == pugi::node_element)
+            ThrowXml(kOutOfMemory, "no memory for a text node");
+        ThrowXml(kInvalidArg, "AppendChild refused");
+    }
+    if (!c.set_value(text.data(), text.size()))
+        ThrowXml(kOutOfMemory, "no memory for a text node");
+}
+
+} // namespace
+
+XmlElement XmlDocument::AppendElement(const XmlNode& parent, const char* name, std::string_view lead,
+                                      std::string_view text)
 {
     if (!IsXmlName(name))
         return {};
-    if (!lead.empty())
-        AppendTextNode(parent, lead);
     if (!parent.m_p)
         ThrowXml(kPointer, "AppendChild with an empty node");
     Impl* d = m_impl.get();
     if (parent.m_doc != d)
         ThrowXml(kInvalidArg, "AppendChild of a node of another document");
     pugi::xml_node n = N(parent.m_p);
+    if (!lead.empty()) {
+        AppendTextTo(n, lead, d);
+        d->revision++;
+    }
     pugi::xml_node e = n.append_child(name);
-    if (!e) {
+    if (!P(e)) {
         pugi::xml_node_type t = n.type();
         if (t == pugi::node_element || t == pugi::node_document)
             ThrowXml(kOutOfMemory, "no memory for an element");
         ThrowXml(kInvalidArg, "AppendChild refused");
     }
     d->revision++;
+    if (!text.empty())
+        AppendTextTo(e, text, d);
     return XmlElement(P(e), d);
 }
 
@@ -475,18 +499,7 @@ void XmlDocument::AppendTextNode(const XmlNode& parent, std::string_view text)
     Impl* d = m_impl.get();
     if (parent.m_doc != d)
         ThrowXml(kInvalidArg, "AppendChild of a node of another document");
-    pugi::xml_node n = N(parent.m_p);
-    pugi::xml_node_type t = n.type();
-    if (t == pugi::node_document)
-        ThrowXml(kInvalidArg, "AppendChild of text to the document");
-    pugi::xml_node c = n.append_child(pugi::node_pcdata);
-    if (!c) {
-        if (t == pugi::node_element)
-            ThrowXml(kOutOfMemory, "no memory for a text node");
-        ThrowXml(kInvalidArg, "AppendChild refused");
-    }
-    if (!c.set_value(text.data(), text.size()))
-        ThrowXml(kOutOfMemory, "no memory for a text node");
+    AppendTextTo(N(parent.m_p), text, d);
     d->revision++;
 }
 
