@@ -4,6 +4,8 @@
 // range) to the C library, so their results are the C library's.
 #include <ymbase/persist/number_text.h>
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -95,6 +97,193 @@ bool ReadDecimal(const char* text, uint64_t limitPlus, uint64_t limitMinus, Deci
     return true;
 }
 
+// ---- "%.*g" from exact digits. A normal double v = m * 2^e (m < 2^53) is,
+// for -kMaxK <= e < 0, the integer m * 5^-e divided by 10^-e, and for
+// 0 <= e <= 11 the integer m * 2^e below 2^64. That integer is formed exactly
+// in limbs of 18 decimal digits, so every digit, and with them the rounding
+// to the precision (half to even on an exact tie, as printf rounds), is
+// exact. Other doubles go to std::to_chars.
+
+constexpr int kMaxK = 150;
+constexpr int kPowLimbs = 6; // 5^150 < 10^108
+constexpr uint64_t kLimbBase = 1000000000000000000ull;
+
+struct Pow5Table {
+    uint64_t limb[kMaxK + 1][kPowLimbs] = {}; // least significant first
+    uint8_t count[kMaxK + 1] = {};
+};
+
+constexpr Pow5Table MakePow5Table()
+{
+    Pow5Table t;
+    t.limb[0][0] = 1;
+    t.count[0] = 1;
+    for (int k = 1; k <= kMaxK; ++k) {
+        uint64_t carry = 0;
+        int n = t.count[k - 1];
+        for (int i = 0; i < n; ++i) {
+            uint64_t x = t.limb[k - 1][i] * 5 + carry;
+            t.limb[k][i] = x % kLimbBase;
+            carry = x / kLimbBase;
+        }
+        if (carry)
+            t.limb[k][n++] = carry;
+        t.count[k] = uint8_t(n);
+    }
+    return t;
+}
+
+constexpr Pow5Table kPow5 = MakePow5Table();
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The 9 digits of x < 10^9, leading zeros included: x / 10^8 as a fixed-point
+// fraction of 57 bits (rounded up, which keeps every digit exact below 10^9),
+// then two digits per multiplication by 100.
+inline void Write9(uint32_t x, char* p)
+{
+    constexpr uint64_t kMask = (uint64_t(1) << 57) - 1;
+    uint64_t y = uint64_t(x) * 1441151881u; // ceil(2^57 / 10^8)
+    p[0] = char('0' + (y >> 57));
+    for (int i = 0; i < 4; ++i) {
+        y = (y & kMask) * 100;
+        std::memcpy(p + 1 + 2 * i, kDigitPairs + 2 * (y >> 57), 2);
+    }
+}
+
+// q = x / 10^18 and x - q * 10^18 for x < 10^18 * 2^64.
+inline uint64_t DivLimb(unsigned __int128 x, uint64_t& rem)
+{
+#if defined(__x86_64__)
+    uint64_t q, r;
+    asm("divq %4" : "=a"(q), "=d"(r) : "a"(uint64_t(x)), "d"(uint64_t(x >> 64)), "r"(kLimbBase));
+    rem = r;
+    return q;
+#else
+    uint64_t q = uint64_t(x / kLimbBase);
+    rem = uint64_t(x - static_cast<unsigned __int128>(q) * kLimbBase);
+    return q;
+#endif
+}
+
+// The text of printf("%.*g", precision, v) into out (room for 128 chars);
+// its length, or 0 when v is not one of the doubles this path takes.
+size_t FormatExact(char* out, double v, int precision)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    const int biased = int(bits >> 52) & 0x7FF;
+    if (biased == 0 || biased == 0x7FF)
+        return 0; // zero, subnormal, infinite or NaN
+    uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    int e = biased - 1075;
+    if (e < 0) {
+        int shift = std::min(std::countr_zero(m), -e);
+        m >>= shift;
+        e += shift;
+    }
+    uint64_t limbs[kPowLimbs + 1];
+    int n = 0, point = 0; // point: decimal digits after the decimal point
+    if (e >= 0) {
+        if (e > 11)
+            return 0;
+        uint64_t x = m << e;
+        limbs[0] = x % kLimbBase;
+        limbs[1] = x / kLimbBase;
+        n = limbs[1] ? 2 : 1;
+    } else {
+        const int k = -e;
+        if (k > kMaxK)
+            return 0;
+        uint64_t carry = 0;
+        for (; n < kPow5.count[k]; ++n) {
+            carry = DivLimb(static_cast<unsigned __int128>(m) * kPow5.limb[k][n] + carry, limbs[n]);
+        }
+        if (carry)
+            limbs[n++] = carry;
+        point = k;
+    }
+    // All digits, most significant first; the top limb's leading zeros skipped.
+    char buf[(kPowLimbs + 1) * 18];
+    for (int i = n - 1, at = 0; i >= 0; --i, at += 18) {
+        Write9(uint32_t(limbs[i] / 1000000000), buf + at);
+        Write9(uint32_t(limbs[i] % 1000000000), buf + at + 9);
+    }
+    const char* digits = buf;
+    int count = n * 18;
+    while (*digits == '0') {
+        ++digits;
+        --count;
+    }
+    char d[128];
+    std::memcpy(d, digits, size_t(std::min(count, precision + 1)));
+    int x10 = count - point - 1; // the decimal exponent of the first digit
+    int nd = count;
+    if (count > precision) {
+        const char next = digits[precision];
+        bool up = next > '5';
+        if (next == '5') {
+            bool rest = false;
+            for (int i = precision + 1; i < count && !rest; ++i)
+                rest = digits[i] != '0';
+            up = rest || ((d[precision - 1] - '0') & 1);
+        }
+        nd = precision;
+        if (up) {
+            int i = nd - 1;
+            while (i >= 0 && d[i] == '9')
+                d[i--] = '0';
+            if (i < 0) {
+                d[0] = '1';
+                ++x10;
+            } else {
+                ++d[i];
+            }
+        }
+    }
+    while (nd > 1 && d[nd - 1] == '0')
+        --nd;
+    char* o = out;
+    if (bits >> 63)
+        *o++ = '-';
+    if (x10 < precision && x10 >= -4) {
+        if (x10 >= 0) {
+            for (int i = 0; i <= x10; ++i)
+                *o++ = i < nd ? d[i] : '0';
+            if (nd > x10 + 1) {
+                *o++ = '.';
+                std::memcpy(o, d + x10 + 1, size_t(nd - x10 - 1));
+                o += nd - x10 - 1;
+            }
+        } else {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = 0; i < -x10 - 1; ++i)
+                *o++ = '0';
+            std::memcpy(o, d, size_t(nd));
+            o += nd;
+        }
+    } else {
+        *o++ = d[0];
+        if (nd > 1) {
+            *o++ = '.';
+            std::memcpy(o, d + 1, size_t(nd - 1));
+            o += nd - 1;
+        }
+        *o++ = 'e';
+        *o++ = x10 < 0 ? '-' : '+';
+        int ax = x10 < 0 ? -x10 : x10;
+        if (ax >= 100) {
+            *o++ = char('0' + ax / 100);
+            ax %= 100;
+        }
+        std::memcpy(o, kDigitPairs + 2 * ax, 2);
+        o += 2;
+    }
+    return size_t(o - out);
+}
+
 } // namespace
 
 void hvAppendDouble(std::string& out, double v, int precision)
@@ -104,6 +293,10 @@ void hvAppendDouble(std::string& out, double v, int precision)
     if (precision > 60)
         precision = 60;
     char buf[128];
+    if (size_t len = FormatExact(buf, v, precision)) {
+        out.append(buf, len);
+        return;
+    }
     if (!std::isfinite(v)) {
         int len = std::snprintf(buf, sizeof buf, "%.*g", precision, v);
         out.append(buf, static_cast<size_t>(len));
