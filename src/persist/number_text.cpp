@@ -147,13 +147,26 @@ inline void Write9(uint32_t x, char* p)
     constexpr uint64_t kMask = (uint64_t(1) << 57) - 1;
     uint64_t y = uint64_t(x) * 1441151881u; // ceil(2^57 / 10^8)
     p[0] = char('0' + (y >> 57));
+    uint64_t word = 0; // the 8 further digits, stored at once
     for (int i = 0; i < 4; ++i) {
         y = (y & kMask) * 100;
-        std::memcpy(p + 1 + 2 * i, kDigitPairs + 2 * (y >> 57), 2);
+        uint16_t pair;
+        std::memcpy(&pair, kDigitPairs + 2 * (y >> 57), 2);
+        word |= uint64_t(pair) << (16 * i);
     }
+    std::memcpy(p + 1, &word, 8);
 }
 
-// q = x / 10^18 and x - q * 10^18 for x < 10^18 * 2^64.
+// The number of decimal digits of x > 0.
+inline int DigitCount(uint64_t x)
+{
+    int n = 1;
+    for (uint64_t p = 10; n < 20 && x >= p; p *= 10)
+        ++n;
+    return n;
+}
+
+// q = x / 10^18 and rem = x - q * 10^18 for x < 10^18 * 2^64.
 inline uint64_t DivLimb(unsigned __int128 x, uint64_t& rem)
 {
 #if defined(__x86_64__)
@@ -168,8 +181,83 @@ inline uint64_t DivLimb(unsigned __int128 x, uint64_t& rem)
 #endif
 }
 
+// For v = m * 2^-s with 0 < s <= 64: the significant digits of v into buf,
+// the first precision + 1 of them or all when there are fewer; x10 = the
+// decimal exponent of the first, tail = whether a nonzero digit follows the
+// ones written. The integer part and then 9 digits of the fraction at a time
+// come out of exact 128-bit products.
+int FractionDigits(uint64_t m, int s, int precision, char* buf, int& x10, bool& tail)
+{
+    const unsigned __int128 mask = (static_cast<unsigned __int128>(1) << s) - 1;
+    const uint64_t whole = s < 64 ? m >> s : 0;
+    uint64_t f = uint64_t(m & mask);
+    int count = 0;
+    x10 = -1;
+    if (whole) { // below 2^53 < 10^16
+        char tmp[18];
+        Write9(uint32_t(whole / 1000000000), tmp);
+        Write9(uint32_t(whole % 1000000000), tmp + 9);
+        count = DigitCount(whole);
+        std::memcpy(buf, tmp + 18 - count, size_t(count));
+        x10 = count - 1;
+    }
+    while (f && count <= precision) {
+        const unsigned __int128 p = static_cast<unsigned __int128>(f) * 1000000000u;
+        const uint32_t chunk = uint32_t(p >> s);
+        f = uint64_t(p & mask);
+        if (count == 0) {
+            if (chunk == 0) {
+                x10 -= 9;
+                continue;
+            }
+            const int lead = 9 - DigitCount(chunk);
+            char tmp[9];
+            Write9(chunk, tmp);
+            count = 9 - lead;
+            std::memcpy(buf, tmp + lead, size_t(count));
+            x10 -= lead;
+        } else {
+            Write9(chunk, buf + count);
+            count += 9;
+        }
+    }
+    tail = f != 0;
+    return count;
+}
+
+// For v = m * 5^k / 10^k (0 < k <= kMaxK), or m * 2^-k with k <= 0 below
+// 2^64: all significant digits of v into buf (room for 126); x10 as above.
+int LimbDigits(uint64_t m, int k, char* buf, int& x10)
+{
+    uint64_t limbs[kPowLimbs + 1];
+    int n = 0;
+    if (k <= 0) {
+        const uint64_t x = m << -k;
+        limbs[0] = x % kLimbBase;
+        limbs[1] = x / kLimbBase;
+        n = limbs[1] ? 2 : 1;
+        k = 0;
+    } else {
+        uint64_t carry = 0;
+        for (; n < kPow5.count[k]; ++n)
+            carry = DivLimb(static_cast<unsigned __int128>(m) * kPow5.limb[k][n] + carry, limbs[n]);
+        if (carry)
+            limbs[n++] = carry;
+    }
+    char all[(kPowLimbs + 1) * 18];
+    for (int i = n - 1, at = 0; i >= 0; --i, at += 18) {
+        Write9(uint32_t(limbs[i] / 1000000000), all + at);
+        Write9(uint32_t(limbs[i] % 1000000000), all + at + 9);
+    }
+    const int lead = 18 - DigitCount(limbs[n - 1]);
+    const int count = n * 18 - lead;
+    std::memcpy(buf, all + lead, size_t(count));
+    x10 = count - k - 1;
+    return count;
+}
+
 // The text of printf("%.*g", precision, v) into out (room for 128 chars);
-// its length, or 0 when v is not one of the doubles this path takes.
+// its length, or 0 when v is not one of the doubles these paths take.
 size_t FormatExact(char* out, double v, int precision)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(v);
@@ -177,56 +265,29 @@ size_t FormatExact(char* out, double v, int precision)
     if (biased == 0 || biased == 0x7FF)
         return 0; // zero, subnormal, infinite or NaN
     uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
-    int e = biased - 1075;
+    int e = biased - 1075; // v = m * 2^e
     if (e < 0) {
         int shift = std::min(std::countr_zero(m), -e);
         m >>= shift;
         e += shift;
     }
-    uint64_t limbs[kPowLimbs + 1];
-    int n = 0, point = 0; // point: decimal digits after the decimal point
-    if (e >= 0) {
-        if (e > 11)
-            return 0;
-        uint64_t x = m << e;
-        limbs[0] = x % kLimbBase;
-        limbs[1] = x / kLimbBase;
-        n = limbs[1] ? 2 : 1;
-    } else {
-        const int k = -e;
-        if (k > kMaxK)
-            return 0;
-        uint64_t carry = 0;
-        for (; n < kPow5.count[k]; ++n) {
-            carry = DivLimb(static_cast<unsigned __int128>(m) * kPow5.limb[k][n] + carry, limbs[n]);
-        }
-        if (carry)
-            limbs[n++] = carry;
-        point = k;
-    }
-    // All digits, most significant first; the top limb's leading zeros skipped.
-    char buf[(kPowLimbs + 1) * 18];
-    for (int i = n - 1, at = 0; i >= 0; --i, at += 18) {
-        Write9(uint32_t(limbs[i] / 1000000000), buf + at);
-        Write9(uint32_t(limbs[i] % 1000000000), buf + at + 9);
-    }
-    const char* digits = buf;
-    int count = n * 18;
-    while (*digits == '0') {
-        ++digits;
-        --count;
-    }
-    char d[128];
-    std::memcpy(d, digits, size_t(std::min(count, precision + 1)));
-    int x10 = count - point - 1; // the decimal exponent of the first digit
+    char d[(kPowLimbs + 1) * 18];
+    int count, x10;
+    bool tail = false;
+    if (e < 0 && e >= -64)
+        count = FractionDigits(m, -e, precision, d, x10, tail);
+    else if (e <= 11 && e >= -kMaxK)
+        count = LimbDigits(m, -e, d, x10);
+    else
+        return 0;
     int nd = count;
     if (count > precision) {
-        const char next = digits[precision];
+        const char next = d[precision];
         bool up = next > '5';
         if (next == '5') {
-            bool rest = false;
+            bool rest = tail;
             for (int i = precision + 1; i < count && !rest; ++i)
-                rest = digits[i] != '0';
+                rest = d[i] != '0';
             up = rest || ((d[precision - 1] - '0') & 1);
         }
         nd = precision;

@@ -38,6 +38,9 @@ struct XmlDocument::Impl {
     pugi::xml_document doc;
     pugi::xml_node orphanage;
     uint64_t revision = (uint64_t(++g_documentSerial) << 32) | 1;
+    // About the length of the document's text: the loaded text plus what was
+    // added since (removed content is not taken off). Sizes the writer's string.
+    size_t textHint = 0;
 
     pugi::xml_node Orphanage()
     {
@@ -100,14 +103,21 @@ inline bool IsNameChar(unsigned char c, bool first)
     return kNameChars.ok[first][c];
 }
 
-bool IsXmlName(const char* name)
+// The length of name when it is an XML name, else 0.
+size_t XmlNameLength(const char* name)
 {
     if (!name || !*name)
-        return false;
-    for (const char* p = name; *p; ++p)
+        return 0;
+    const char* p = name;
+    for (; *p; ++p)
         if (!IsNameChar(static_cast<unsigned char>(*p), p == name))
-            return false;
-    return true;
+            return 0;
+    return size_t(p - name);
+}
+
+bool IsXmlName(const char* name)
+{
+    return XmlNameLength(name) != 0;
 }
 
 // Appends the text of every text and CDATA node below n in document order.
@@ -158,6 +168,15 @@ struct StringWriter : pugi::xml_writer {
     std::string* out;
     void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
 };
+
+// Writes the document as it stands through pugixml's raw printer, which walks
+// without recursion; the hidden element is left out by printing the visible
+// top-level nodes one by one.
+void PrintVisible(const Impl& d, pugi::xml_writer& w)
+{
+    for (pugi::xml_node c = Visible(d.doc.first_child(), &d); c; c = Visible(c.next_sibling(), &d))
+        c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+}
 
 void ThrowParse(const pugi::xml_parse_result& r)
 {
@@ -257,6 +276,7 @@ void XmlNode::SetText(std::string_view text) const
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata || n.type() == pugi::node_comment) {
             if (!n.set_value(text.data(), text.size()))
                 ThrowXml(kOutOfMemory, "no memory for a text");
+            D(m_doc)->textHint += text.size();
             return;
         }
         ThrowXml(kInvalidArg, "SetText on a node that holds no text");
@@ -269,6 +289,7 @@ void XmlNode::SetText(std::string_view text) const
     pugi::xml_node t = n.append_child(pugi::node_pcdata);
     if (!t || !t.set_value(text.data(), text.size()))
         ThrowXml(kOutOfMemory, "no memory for a text");
+    d->textHint += text.size();
 }
 
 bool XmlNode::HasChildNodes() const noexcept
@@ -403,6 +424,7 @@ void XmlElement::SetAttribute(const char* name, std::string_view value) const
         a = n.append_attribute(name);
     if (!a || !a.set_value(value.data(), value.size()))
         ThrowXml(kOutOfMemory, "no memory for an attribute");
+    D(m_doc)->textHint += std::strlen(name) + value.size() + 4;
 }
 
 void XmlElement::SetAttribute(const char* name, long long value) const
@@ -424,11 +446,13 @@ std::shared_ptr<XmlDocument> XmlDocument::Create()
 
 XmlElement XmlDocument::CreateElement(const char* name)
 {
-    if (!IsXmlName(name))
+    const size_t length = XmlNameLength(name);
+    if (!length)
         return {};
     pugi::xml_node e = m_impl->Orphanage().append_child(name);
     if (!e)
         ThrowXml(kOutOfMemory, "no memory for an element");
+    m_impl->textHint += 2 * length + 5;
     return XmlElement(P(e), m_impl.get());
 }
 
@@ -437,6 +461,7 @@ XmlNode XmlDocument::CreateTextNode(std::string_view text)
     pugi::xml_node t = m_impl->Orphanage().append_child(pugi::node_pcdata);
     if (!t || !t.set_value(text.data(), text.size()))
         ThrowXml(kOutOfMemory, "no memory for a text node");
+    m_impl->textHint += text.size();
     return XmlNode(P(t), m_impl.get());
 }
 
@@ -460,6 +485,7 @@ void AppendTextTo(pugi::xml_node n, std::string_view text, Impl* d)
     }
     if (!c.set_value(text.data(), text.size()))
         ThrowXml(kOutOfMemory, "no memory for a text node");
+    d->textHint += text.size();
 }
 
 } // namespace
@@ -467,7 +493,8 @@ void AppendTextTo(pugi::xml_node n, std::string_view text, Impl* d)
 XmlElement XmlDocument::AppendElement(const XmlNode& parent, const char* name, std::string_view lead,
                                       std::string_view text)
 {
-    if (!IsXmlName(name))
+    const size_t length = XmlNameLength(name);
+    if (!length)
         return {};
     if (!parent.m_p)
         ThrowXml(kPointer, "AppendChild with an empty node");
@@ -487,6 +514,7 @@ XmlElement XmlDocument::AppendElement(const XmlNode& parent, const char* name, s
         ThrowXml(kInvalidArg, "AppendChild refused");
     }
     d->revision++;
+    d->textHint += 2 * length + 5;
     if (!text.empty())
         AppendTextTo(e, text, d);
     return XmlElement(P(e), d);
@@ -525,6 +553,7 @@ void XmlDocument::LoadXml(std::string_view text)
     m_impl->doc = std::move(fresh);
     m_impl->orphanage = pugi::xml_node();
     m_impl->revision++;
+    m_impl->textHint = text.size();
 }
 
 void XmlDocument::Load(const std::string& path)
@@ -536,28 +565,29 @@ void XmlDocument::Load(const std::string& path)
     m_impl->doc = std::move(fresh);
     m_impl->orphanage = pugi::xml_node();
     m_impl->revision++;
+    m_impl->textHint = 0;
 }
 
 std::string XmlDocument::GetXml() const
 {
-    // pugixml's raw printer walks without recursion; the hidden element is
-    // left out by printing the visible top-level nodes one by one.
     std::string out;
+    out.reserve(m_impl->textHint);
     StringWriter w;
     w.out = &out;
-    for (pugi::xml_node c = Visible(m_impl->doc.first_child(), m_impl.get()); c; c = Visible(c.next_sibling(), m_impl.get()))
-        c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+    PrintVisible(*m_impl, w);
     return out;
 }
 
 void XmlDocument::Save(const std::string& path) const
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    text += GetXml();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         ThrowXml(XML_E_SAVE, std::string("cannot open ").append(path));
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    std::fwrite(kDeclaration, 1, sizeof kDeclaration - 1, f);
+    pugi::xml_writer_file w(f);
+    PrintVisible(*m_impl, w);
+    bool ok = !std::ferror(f);
     ok = (std::fclose(f) == 0) && ok;
     if (!ok)
         ThrowXml(XML_E_SAVE, std::string("cannot write ").append(path));
