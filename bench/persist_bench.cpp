@@ -13,6 +13,8 @@
 #include <cereal/archives/xml.hpp>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,12 @@ using namespace YM;
 namespace {
 
 constexpr size_t kCount = 100000;
+
+// glibc's allocator moves its thresholds for returning memory to the system
+// as a process frees large blocks, so the same case runs up to twice as long
+// (page faults) depending on which cases ran before it. Fixed thresholds that
+// keep freed memory give every case, ours and the peers', the same warm heap.
+const int kWarmHeap = (mallopt(M_MMAP_THRESHOLD, 32 << 20), mallopt(M_TRIM_THRESHOLD, 256 << 20), 0);
 
 struct Data {
     std::vector<std::string> names;
@@ -110,6 +118,7 @@ void BM_StoreOurs(benchmark::State& st)
     }
     if (text != StoredText())
         st.SkipWithError("not the floor's document");
+    st.counters["goal"] = 1.0; // against the plain pugixml program; against Boost 0.5
 }
 
 void BM_LoadOurs(benchmark::State& st)
