@@ -575,6 +575,8 @@ std::string XmlDocument::GetXml() const
     StringWriter w;
     w.out = &out;
     PrintVisible(*m_impl, w);
+    if (out.capacity() > 2 * out.size() + 4096)
+        out.shrink_to_fit(); // the estimate counted content removed since
     return out;
 }
 
