@@ -22,6 +22,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace YM;
@@ -96,43 +97,6 @@ void LoadOurs(const std::string& text, std::vector<double>& out, const std::vect
         x.PersistDouble(names[i].c_str(), out[i]);
 }
 
-void BM_DoublesOurs(benchmark::State& st)
-{
-    const Data& d = TheData();
-    std::vector<double> values = d.values, out(kCount);
-    for (auto _ : st) {
-        LoadOurs(StoreOurs(values, d.names), out, d.names);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Verify(st, out);
-}
-
-void BM_StoreOurs(benchmark::State& st)
-{
-    const Data& d = TheData();
-    std::vector<double> values = d.values;
-    std::string text;
-    for (auto _ : st) {
-        text = StoreOurs(values, d.names);
-        benchmark::DoNotOptimize(text.data());
-    }
-    if (text != StoredText())
-        st.SkipWithError("not the floor's document");
-    st.counters["goal"] = 1.0; // against the plain pugixml program; against Boost 0.5
-}
-
-void BM_LoadOurs(benchmark::State& st)
-{
-    const Data& d = TheData();
-    const std::string& text = StoredText();
-    std::vector<double> out(kCount);
-    for (auto _ : st) {
-        LoadOurs(text, out, d.names);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Verify(st, out);
-}
-
 // ---- Boost.Serialization
 
 struct BoostDoubles {
@@ -165,42 +129,9 @@ void LoadBoost(const std::string& text, std::vector<double>& out, const std::vec
     ia >> BOOST_SERIALIZATION_NVP(doubles);
 }
 
-void BM_DoublesBoost(benchmark::State& st)
-{
-    const Data& d = TheData();
-    std::vector<double> values = d.values, out(kCount);
-    for (auto _ : st) {
-        LoadBoost(StoreBoost(values, d.names), out, d.names);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Verify(st, out);
-}
-
-void BM_StoreBoost(benchmark::State& st)
-{
-    const Data& d = TheData();
-    std::vector<double> values = d.values;
-    for (auto _ : st) {
-        std::string text = StoreBoost(values, d.names);
-        benchmark::DoNotOptimize(text.data());
-    }
-}
-
-void BM_LoadBoost(benchmark::State& st)
-{
-    const Data& d = TheData();
-    std::vector<double> values = d.values, out(kCount);
-    const std::string text = StoreBoost(values, d.names);
-    for (auto _ : st) {
-        LoadBoost(text, out, d.names);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Verify(st, out);
-}
-
 // ---- cereal
 
-std::string StoreCereal(const std::vector<double>& values, const std::vector<std::string>& names)
+std::string StoreCereal(std::vector<double>& values, const std::vector<std::string>& names)
 {
     std::ostringstream os;
     {
@@ -219,38 +150,6 @@ void LoadCereal(const std::string& text, std::vector<double>& out, const std::ve
         ia(cereal::make_nvp(names[i], out[i]));
 }
 
-void BM_DoublesCereal(benchmark::State& st)
-{
-    const Data& d = TheData();
-    std::vector<double> out(kCount);
-    for (auto _ : st) {
-        LoadCereal(StoreCereal(d.values, d.names), out, d.names);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Verify(st, out);
-}
-
-void BM_StoreCereal(benchmark::State& st)
-{
-    const Data& d = TheData();
-    for (auto _ : st) {
-        std::string text = StoreCereal(d.values, d.names);
-        benchmark::DoNotOptimize(text.data());
-    }
-}
-
-void BM_LoadCereal(benchmark::State& st)
-{
-    const Data& d = TheData();
-    std::vector<double> out(kCount);
-    const std::string text = StoreCereal(d.values, d.names);
-    for (auto _ : st) {
-        LoadCereal(text, out, d.names);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Verify(st, out);
-}
-
 // ---- plain pugixml: the same document, built and read directly, as a
 // pugixml user writes it: the tab text node, the element, its to_chars text
 // ("%.40g"'s digits), a line feed before the end tag, saved raw into a string.
@@ -260,7 +159,7 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-std::string StorePugixml(const std::vector<double>& values, const std::vector<std::string>& names)
+std::string StorePugixml(std::vector<double>& values, const std::vector<std::string>& names)
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("R");
@@ -293,37 +192,55 @@ void LoadPugixml(const std::string& text, std::vector<double>& out, const std::v
 // The floor's document; the engine must store these very bytes.
 const std::string& StoredText()
 {
-    static const std::string text = StorePugixml(TheData().values, TheData().names);
+    static std::vector<double> values = TheData().values;
+    static const std::string text = StorePugixml(values, TheData().names);
     return text;
 }
 
-void BM_DoublesPugixml(benchmark::State& st)
+// ---- the three cases over every peer
+
+struct Peer {
+    std::string (*store)(std::vector<double>& values, const std::vector<std::string>& names);
+    void (*load)(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names);
+    bool ours;
+};
+
+// Stores and loads back, in each iteration.
+void RoundTrip(benchmark::State& st, Peer peer)
 {
     const Data& d = TheData();
-    std::vector<double> out(kCount);
+    std::vector<double> values = d.values, out(kCount);
     for (auto _ : st) {
-        LoadPugixml(StorePugixml(d.values, d.names), out, d.names);
+        peer.load(peer.store(values, d.names), out, d.names);
         benchmark::DoNotOptimize(out.data());
     }
     Verify(st, out);
 }
 
-void BM_StorePugixml(benchmark::State& st)
+void Store(benchmark::State& st, Peer peer)
 {
     const Data& d = TheData();
+    std::vector<double> values = d.values;
+    std::string text;
     for (auto _ : st) {
-        std::string text = StorePugixml(d.values, d.names);
+        text = peer.store(values, d.names);
         benchmark::DoNotOptimize(text.data());
+    }
+    if (peer.ours) {
+        if (text != StoredText())
+            st.SkipWithError("not the floor's document");
+        st.counters["goal"] = 1.0; // against the plain pugixml program; against Boost 0.5
     }
 }
 
-void BM_LoadPugixml(benchmark::State& st)
+// Loads the peer's own stored text.
+void Load(benchmark::State& st, Peer peer)
 {
     const Data& d = TheData();
-    const std::string& text = StoredText();
-    std::vector<double> out(kCount);
+    std::vector<double> values = d.values, out(kCount);
+    const std::string text = peer.store(values, d.names);
     for (auto _ : st) {
-        LoadPugixml(text, out, d.names);
+        peer.load(text, out, d.names);
         benchmark::DoNotOptimize(out.data());
     }
     Verify(st, out);
@@ -412,18 +329,17 @@ std::string Name(const char* group, const char* tag, const char* label)
 
 void Register()
 {
-    benchmark::RegisterBenchmark("doubles_1e5:ours", BM_DoublesOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("doubles_1e5:boost", BM_DoublesBoost)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("doubles_1e5:cereal", BM_DoublesCereal)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("doubles_1e5:pugixml", BM_DoublesPugixml)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("store_doubles_1e5:ours", BM_StoreOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("store_doubles_1e5:boost", BM_StoreBoost)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("store_doubles_1e5:cereal", BM_StoreCereal)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("store_doubles_1e5:pugixml", BM_StorePugixml)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load_doubles_1e5:ours", BM_LoadOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load_doubles_1e5:boost", BM_LoadBoost)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load_doubles_1e5:cereal", BM_LoadCereal)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load_doubles_1e5:pugixml", BM_LoadPugixml)->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, Peer> peers[] = {{"ours", {StoreOurs, LoadOurs, true}},
+                                                  {"boost", {StoreBoost, LoadBoost, false}},
+                                                  {"cereal", {StoreCereal, LoadCereal, false}},
+                                                  {"pugixml", {StorePugixml, LoadPugixml, false}}};
+    const std::pair<const char*, void (*)(benchmark::State&, Peer)> cases[] = {
+        {"doubles_1e5", RoundTrip}, {"store_doubles_1e5", Store}, {"load_doubles_1e5", Load}};
+    for (const auto& [group, body] : cases)
+        for (const auto& [label, peer] : peers)
+            benchmark::RegisterBenchmark((std::string(group) + ":" + label).c_str(),
+                                         [body = body, peer = peer](benchmark::State& st) { body(st, peer); })
+                ->Unit(benchmark::kMillisecond);
     const size_t sizes[] = {1000, 10000, 100000};
     const char* tags[] = {"1e3", "1e4", "1e5"};
     for (int i = 0; i < 3; ++i) {
