@@ -1,5 +1,6 @@
-// Doubles are written with std::to_chars, whose precision form is defined as
-// printf's; readers take the fast std::from_chars path for plain decimal text
+// Doubles are written from their exact decimal digits where that is cheap
+// and with std::to_chars otherwise (its precision form is defined as
+// printf's); readers take the fast std::from_chars path for plain decimal text
 // and hand every other form (a '+' sign, hexadecimal, inf and nan, out of
 // range) to the C library, so their results are the C library's.
 #include <ymbase/persist/number_text.h>
@@ -97,12 +98,14 @@ bool ReadDecimal(const char* text, uint64_t limitPlus, uint64_t limitMinus, Deci
     return true;
 }
 
-// ---- "%.*g" from exact digits. A normal double v = m * 2^e (m < 2^53) is,
-// for -kMaxK <= e < 0, the integer m * 5^-e divided by 10^-e, and for
-// 0 <= e <= 11 the integer m * 2^e below 2^64. That integer is formed exactly
-// in limbs of 18 decimal digits, so every digit, and with them the rounding
-// to the precision (half to even on an exact tie, as printf rounds), is
-// exact. Other doubles go to std::to_chars.
+// ---- "%.*g" from exact digits. A normal double v = m * 2^e (m < 2^53) with
+// -64 <= e < 0 has an integer part m >> -e and a fraction of -e bits whose
+// digits come 9 at a time from exact 128-bit products; with -kMaxK <= e < -64
+// it is the integer m * 5^-e divided by 10^-e, and with 0 <= e <= 11 the
+// integer m * 2^e below 2^64, both formed exactly in limbs of 18 decimal
+// digits. Every digit, and with them the rounding to the precision (half to
+// even on an exact tie, as printf rounds), is therefore exact. Other doubles
+// go to std::to_chars.
 
 constexpr int kMaxK = 150;
 constexpr int kPowLimbs = 6; // 5^150 < 10^108
