@@ -1,8 +1,9 @@
-// The persistence engine against its peers: storing and then loading 1e5
-// named doubles at full precision through PCExBase, Boost.Serialization's XML
-// archives, cereal's XML archive and raw pugixml building and reading the same
-// document (the floor); and loading 1e3, 1e4 and 1e5 same-named siblings by
-// index, with the growth from one size to the next printed as a ratio.
+// The persistence engine against its peers: 1e5 named doubles at full
+// precision stored into text, loaded from text, and both in a row, through
+// PCExBase, Boost.Serialization's XML archives, cereal's XML archive and a
+// plain pugixml program building and reading the same document (the floor of
+// a DOM); and loading 1e3, 1e4 and 1e5 same-named siblings by index, with the
+// growth from one size to the next printed as a ratio.
 #include <ymbase/persist/pcex_base.h>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@
 #include <cereal/archives/xml.hpp>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace YM;
@@ -26,6 +30,12 @@ using namespace YM;
 namespace {
 
 constexpr size_t kCount = 100000;
+
+// glibc's allocator moves its thresholds for returning memory to the system
+// as a process frees large blocks, so the same case runs up to twice as long
+// (page faults) depending on which cases ran before it. Fixed thresholds that
+// keep freed memory give every case, ours and the peers', the same warm heap.
+const int kWarmHeap = (mallopt(M_MMAP_THRESHOLD, 32 << 20), mallopt(M_TRIM_THRESHOLD, 256 << 20), 0);
 
 struct Data {
     std::vector<std::string> names;
@@ -48,6 +58,9 @@ const Data& TheData()
     static Data d;
     return d;
 }
+
+// The document of the plain pugixml program (below).
+const std::string& StoredText();
 
 void Verify(benchmark::State& st, const std::vector<double>& out)
 {
@@ -72,23 +85,16 @@ std::string StoreOurs(std::vector<double>& values, const std::vector<std::string
     return doc->GetXml();
 }
 
-void BM_DoublesOurs(benchmark::State& st)
+void LoadOurs(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
 {
-    const Data& d = TheData();
-    std::vector<double> values = d.values, out(kCount);
-    for (auto _ : st) {
-        std::string text = StoreOurs(values, d.names);
-        PC pc;
-        pc.m_nMode = 0;
-        XmlDocumentRef doc = XmlDocument::Create();
-        doc->LoadXml(text);
-        PCExBase x(&pc, doc);
-        x.Push(doc->GetDocumentElement());
-        for (size_t i = 0; i < kCount; ++i)
-            x.PersistDouble(d.names[i].c_str(), out[i]);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Verify(st, out);
+    PC pc;
+    pc.m_nMode = 0;
+    XmlDocumentRef doc = XmlDocument::Create();
+    doc->LoadXml(text);
+    PCExBase x(&pc, doc);
+    x.Push(doc->GetDocumentElement());
+    for (size_t i = 0; i < out.size(); ++i)
+        x.PersistDouble(names[i].c_str(), out[i]);
 }
 
 // ---- Boost.Serialization
@@ -104,93 +110,137 @@ struct BoostDoubles {
     }
 };
 
-void BM_DoublesBoost(benchmark::State& st)
+std::string StoreBoost(std::vector<double>& values, const std::vector<std::string>& names)
 {
-    const Data& d = TheData();
-    std::vector<double> values = d.values, out(kCount);
-    for (auto _ : st) {
-        std::ostringstream os;
-        {
-            BoostDoubles doubles{&d.names, &values};
-            boost::archive::xml_oarchive oa(os);
-            oa << BOOST_SERIALIZATION_NVP(doubles);
-        }
-        std::istringstream is(os.str());
-        {
-            BoostDoubles doubles{&d.names, &out};
-            boost::archive::xml_iarchive ia(is);
-            ia >> BOOST_SERIALIZATION_NVP(doubles);
-        }
-        benchmark::DoNotOptimize(out.data());
+    std::ostringstream os;
+    {
+        BoostDoubles doubles{&names, &values};
+        boost::archive::xml_oarchive oa(os);
+        oa << BOOST_SERIALIZATION_NVP(doubles);
     }
-    Verify(st, out);
+    return std::move(os).str();
+}
+
+void LoadBoost(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
+{
+    std::istringstream is(text);
+    BoostDoubles doubles{&names, &out};
+    boost::archive::xml_iarchive ia(is);
+    ia >> BOOST_SERIALIZATION_NVP(doubles);
 }
 
 // ---- cereal
 
-void BM_DoublesCereal(benchmark::State& st)
+std::string StoreCereal(std::vector<double>& values, const std::vector<std::string>& names)
 {
-    const Data& d = TheData();
-    std::vector<double> out(kCount);
-    for (auto _ : st) {
-        std::ostringstream os;
-        {
-            cereal::XMLOutputArchive oa(os);
-            for (size_t i = 0; i < kCount; ++i)
-                oa(cereal::make_nvp(d.names[i], d.values[i]));
-        }
-        std::istringstream is(os.str());
-        {
-            cereal::XMLInputArchive ia(is);
-            for (size_t i = 0; i < kCount; ++i)
-                ia(cereal::make_nvp(d.names[i], out[i]));
-        }
-        benchmark::DoNotOptimize(out.data());
+    std::ostringstream os;
+    {
+        cereal::XMLOutputArchive oa(os);
+        for (size_t i = 0; i < values.size(); ++i)
+            oa(cereal::make_nvp(names[i], values[i]));
     }
-    Verify(st, out);
+    return std::move(os).str();
 }
 
-// ---- raw pugixml: the same document, built and read directly
+void LoadCereal(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
+{
+    std::istringstream is(text);
+    cereal::XMLInputArchive ia(is);
+    for (size_t i = 0; i < out.size(); ++i)
+        ia(cereal::make_nvp(names[i], out[i]));
+}
+
+// ---- plain pugixml: the same document, built and read directly, as a
+// pugixml user writes it: the tab text node, the element, its to_chars text
+// ("%.40g"'s digits), a line feed before the end tag, saved raw into a string.
 
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-void AppendTabs(pugi::xml_node n, const char* tabs)
+std::string StorePugixml(std::vector<double>& values, const std::vector<std::string>& names)
 {
-    n.append_child(pugi::node_pcdata).set_value(tabs);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("R");
+    for (size_t i = 0; i < values.size(); ++i) {
+        root.append_child(pugi::node_pcdata).set_value("\n\t", 2);
+        pugi::xml_node e = root.append_child(names[i].c_str());
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, values[i], std::chars_format::general, 40);
+        e.append_child(pugi::node_pcdata).set_value(buf, size_t(r.ptr - buf));
+    }
+    root.append_child(pugi::node_pcdata).set_value("\n", 1);
+    StringWriter w;
+    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+    return std::move(w.out);
 }
 
-void BM_DoublesPugixml(benchmark::State& st)
+void LoadPugixml(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names)
+{
+    pugi::xml_document in;
+    in.load_buffer(text.data(), text.size());
+    size_t i = 0;
+    for (pugi::xml_node c = in.first_child().first_child(); c && i < out.size(); c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || std::strcmp(c.name(), names[i].c_str()) != 0)
+            continue;
+        const char* t = c.child_value();
+        std::from_chars(t, t + std::strlen(t), out[i++]);
+    }
+}
+
+// The floor's document; the engine must store these very bytes.
+const std::string& StoredText()
+{
+    static std::vector<double> values = TheData().values;
+    static const std::string text = StorePugixml(values, TheData().names);
+    return text;
+}
+
+// ---- the three cases over every peer
+
+struct Peer {
+    std::string (*store)(std::vector<double>& values, const std::vector<std::string>& names);
+    void (*load)(const std::string& text, std::vector<double>& out, const std::vector<std::string>& names);
+    bool ours;
+};
+
+// Stores and loads back, in each iteration.
+void RoundTrip(benchmark::State& st, Peer peer)
 {
     const Data& d = TheData();
-    std::vector<double> out(kCount);
+    std::vector<double> values = d.values, out(kCount);
     for (auto _ : st) {
-        StringWriter w;
-        {
-            pugi::xml_document doc;
-            pugi::xml_node root = doc.append_child("R");
-            for (size_t i = 0; i < kCount; ++i) {
-                AppendTabs(root, "\n\t");
-                pugi::xml_node e = root.append_child(d.names[i].c_str());
-                char buf[64];
-                auto r = std::to_chars(buf, buf + sizeof buf - 1, d.values[i], std::chars_format::general, 40);
-                *r.ptr = 0;
-                e.append_child(pugi::node_pcdata).set_value(buf);
-            }
-            AppendTabs(root, "\n");
-            doc.save(w, "", pugi::format_raw);
-        }
-        pugi::xml_document in;
-        in.load_buffer(w.out.data(), w.out.size());
-        size_t i = 0;
-        for (pugi::xml_node c = in.first_child().first_child(); c && i < kCount; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || std::strcmp(c.name(), d.names[i].c_str()) != 0)
-                continue;
-            const char* t = c.child_value();
-            std::from_chars(t, t + std::strlen(t), out[i++]);
-        }
+        peer.load(peer.store(values, d.names), out, d.names);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Verify(st, out);
+}
+
+void Store(benchmark::State& st, Peer peer)
+{
+    const Data& d = TheData();
+    std::vector<double> values = d.values;
+    std::string text;
+    for (auto _ : st) {
+        text = peer.store(values, d.names);
+        benchmark::DoNotOptimize(text.data());
+    }
+    if (peer.ours) {
+        if (text != StoredText())
+            st.SkipWithError("not the floor's document");
+        st.counters["goal"] = 1.0; // against the plain pugixml program; against Boost 0.5
+    }
+}
+
+// Loads the peer's own stored text.
+void Load(benchmark::State& st, Peer peer)
+{
+    const Data& d = TheData();
+    std::vector<double> values = d.values, out(kCount);
+    const std::string text = peer.store(values, d.names);
+    for (auto _ : st) {
+        peer.load(text, out, d.names);
         benchmark::DoNotOptimize(out.data());
     }
     Verify(st, out);
@@ -279,10 +329,17 @@ std::string Name(const char* group, const char* tag, const char* label)
 
 void Register()
 {
-    benchmark::RegisterBenchmark("doubles_1e5:ours", BM_DoublesOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("doubles_1e5:boost", BM_DoublesBoost)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("doubles_1e5:cereal", BM_DoublesCereal)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("doubles_1e5:pugixml", BM_DoublesPugixml)->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, Peer> peers[] = {{"ours", {StoreOurs, LoadOurs, true}},
+                                                  {"boost", {StoreBoost, LoadBoost, false}},
+                                                  {"cereal", {StoreCereal, LoadCereal, false}},
+                                                  {"pugixml", {StorePugixml, LoadPugixml, false}}};
+    const std::pair<const char*, void (*)(benchmark::State&, Peer)> cases[] = {
+        {"doubles_1e5", RoundTrip}, {"store_doubles_1e5", Store}, {"load_doubles_1e5", Load}};
+    for (const auto& [group, body] : cases)
+        for (const auto& [label, peer] : peers)
+            benchmark::RegisterBenchmark((std::string(group) + ":" + label).c_str(),
+                                         [body = body, peer = peer](benchmark::State& st) { body(st, peer); })
+                ->Unit(benchmark::kMillisecond);
     const size_t sizes[] = {1000, 10000, 100000};
     const char* tags[] = {"1e3", "1e4", "1e5"};
     for (int i = 0; i < 3; ++i) {

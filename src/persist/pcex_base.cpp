@@ -481,7 +481,8 @@ std::string_view PCExBase::Tabs()
     static constexpr char kTabs[] = "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
     if (m_nIndent < sizeof kTabs - 1)
         return std::string_view(kTabs, size_t(m_nIndent) + 1);
-    m_strTabs = GetTabs();
+    if (m_strTabs.size() != size_t(m_nIndent) + 1)
+        m_strTabs = GetTabs();
     return m_strTabs;
 }
 

@@ -174,6 +174,19 @@ bool PCExBase::UseHighPrecision(bool on)
 
 XmlElement PCExBase::PushString(const char* name, const std::string& text)
 {
+    return PushText(name, text);
+}
+
+XmlElement PCExBase::PushText(const char* name, std::string_view text)
+{
+    // Under a current element, with room on the stack and the depth below its
+    // limit, pushing and popping the value element would leave the stack and
+    // the depth as they are: the element, its indentation and its text are
+    // made in one step.
+    if (m_pDoc && m_stack.m_nCount > 0 && m_stack.m_nCount < m_stack.m_nCapacity && m_nIndent < UINT16_MAX) {
+        const XmlElement& cur = m_stack.m_pElements[m_stack.m_nCount - 1];
+        return m_pDoc->AppendElement(cur, name, m_bIndent ? Tabs() : std::string_view(), text);
+    }
     XmlElement e = PushElement(name);
     if (e) {
         // A new element has no content: its text is one new text node.
@@ -188,35 +201,35 @@ XmlElement PCExBase::PushInt(const char* name, int value)
 {
     std::string s;
     AppendInt(s, value);
-    return PushString(name, s);
+    return PushText(name, s);
 }
 
 XmlElement PCExBase::PushShort(const char* name, short value)
 {
     std::string s;
     AppendInt(s, value);
-    return PushString(name, s);
+    return PushText(name, s);
 }
 
 XmlElement PCExBase::PushUShort(const char* name, unsigned short value)
 {
     std::string s;
     AppendInt(s, value);
-    return PushString(name, s);
+    return PushText(name, s);
 }
 
 XmlElement PCExBase::PushUInt64(const char* name, const uint64_t& value)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(value));
-    return PushString(name, buf);
+    return PushText(name, buf);
 }
 
 XmlElement PCExBase::PushHex(const char* name, uint64_t value)
 {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(value & 0xFFFFFFFFu));
-    return PushString(name, buf);
+    return PushText(name, buf);
 }
 
 bool PCExBase::PushBool(const char* name, bool value)
@@ -236,25 +249,25 @@ XmlElement PCExBase::PushData(const char* name, const double* values, unsigned l
             s += ' ';
         hvAppendDouble(s, values[i], precision);
     }
-    return PushString(name, s);
+    return PushText(name, s);
 }
 
 XmlElement PCExBase::PushDataFloat(const char* name, const float* values, unsigned long n)
 {
     std::string s = FormatDataFloat(values, n);
-    return s.empty() ? XmlElement() : PushString(name, s);
+    return s.empty() ? XmlElement() : PushText(name, s);
 }
 
 XmlElement PCExBase::PushDataInt(const char* name, const int* values, unsigned long n)
 {
     std::string s = FormatDataInt(values, n);
-    return s.empty() ? XmlElement() : PushString(name, s);
+    return s.empty() ? XmlElement() : PushText(name, s);
 }
 
 XmlElement PCExBase::PushDataByte(const char* name, const unsigned char* values, unsigned long n)
 {
     std::string s = FormatDataByte(values, n);
-    return s.empty() ? XmlElement() : PushString(name, s);
+    return s.empty() ? XmlElement() : PushText(name, s);
 }
 
 // ---- readers of single values
@@ -592,7 +605,7 @@ bool PCExBase::PersistColor4(float* rgba)
 bool PCExBase::PersistString(const char* name, std::string& text, bool)
 {
     if (IsStoring())
-        return !text.empty() && bool(PushString(name, text));
+        return !text.empty() && bool(PushText(name, text));
     text.clear();
     if (!HasChild(name))
         return false;
@@ -603,7 +616,7 @@ bool PCExBase::PersistString(const char* name, std::string& text, bool)
 bool PCExBase::PersistStringCore(const char* name, std::string& text, bool find)
 {
     if (IsStoring())
-        return bool(PushString(name, text));
+        return bool(PushText(name, text));
     XmlElement e = ReadItemElement(name, find);
     text = e ? e.GetText() : std::string();
     return bool(e);

@@ -38,6 +38,9 @@ struct XmlDocument::Impl {
     pugi::xml_document doc;
     pugi::xml_node orphanage;
     uint64_t revision = (uint64_t(++g_documentSerial) << 32) | 1;
+    // About the length of the document's text: the loaded text plus what was
+    // added since (removed content is not taken off). Sizes the writer's string.
+    size_t textHint = 0;
 
     pugi::xml_node Orphanage()
     {
@@ -100,93 +103,64 @@ inline bool IsNameChar(unsigned char c, bool first)
     return kNameChars.ok[first][c];
 }
 
-bool IsXmlName(const char* name)
+// The length of name when it is an XML name, else 0.
+size_t XmlNameLength(const char* name)
 {
     if (!name || !*name)
-        return false;
-    for (const char* p = name; *p; ++p)
+        return 0;
+    const char* p = name;
+    for (; *p; ++p)
         if (!IsNameChar(static_cast<unsigned char>(*p), p == name))
-            return false;
-    return true;
+            return 0;
+    return size_t(p - name);
 }
 
+bool IsXmlName(const char* name)
+{
+    return XmlNameLength(name) != 0;
+}
+
+// Appends the text of every text and CDATA node below n in document order.
+// The walk keeps no stack: documents may nest to any depth.
 void AppendText(pugi::xml_node n, std::string& out, const Impl* d)
 {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        switch (c.type()) {
-        case pugi::node_pcdata:
-        case pugi::node_cdata:
+    pugi::xml_node c = n.first_child();
+    while (P(c)) {
+        pugi::xml_node_type t = c.type();
+        if (t == pugi::node_pcdata || t == pugi::node_cdata) {
             out += c.value();
-            break;
-        case pugi::node_element:
-            if (!IsOrphanage(c, d))
-                AppendText(c, out, d);
-            break;
-        default:
-            break;
+        } else if (t == pugi::node_element && !IsOrphanage(c, d)) {
+            pugi::xml_node first = c.first_child();
+            if (P(first)) {
+                c = first;
+                continue;
+            }
         }
+        // On to the next node in document order below n.
+        while (!P(c.next_sibling())) {
+            c = c.parent();
+            if (c == n)
+                return;
+        }
+        c = c.next_sibling();
     }
 }
 
-// Characters that the raw output escapes, as pugixml's printer does: in
-// text the controls other than tab, line feed and carriage return, '&', '<'
-// and '>'; in attribute values every control, '&', '<' and '"'.
-struct EscapeTable {
-    bool text[256];
-    bool attr[256];
-    EscapeTable()
-    {
-        for (int c = 0; c < 256; ++c) {
-            bool control = c < 32;
-            text[c] = (control && c != '\t' && c != '\n' && c != '\r') || c == '&' || c == '<' || c == '>';
-            attr[c] = control || c == '&' || c == '<' || c == '"';
-        }
-    }
-};
-const EscapeTable kEscape;
-
-// Whether any of the 8 bytes of x is below 0x20 or equals '&', '<', '>' or
-// '"': a superset of both tables' special characters.
-inline bool MaySpecial(uint64_t x)
+// Removes and frees every child of n. pugixml frees a removed subtree by
+// recursion on its depth, so each subtree is taken apart from its last leaf
+// upwards and only leaves are removed.
+void RemoveChildren(pugi::xml_node n)
 {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    auto zero = [](uint64_t v) { return (v - ones) & ~v & highs; };
-    uint64_t below = (x - 0x2020202020202020ull) & ~x & highs;
-    return (below | zero(x ^ (ones * '&')) | zero(x ^ (ones * '<')) | zero(x ^ (ones * '>')) |
-            zero(x ^ (ones * '"'))) != 0;
-}
-
-void AppendEscaped(std::string& out, const char* s, const bool* special)
-{
-    const char* end = s + std::strlen(s);
-    for (;;) {
-        const char* run = s;
-        // Eight bytes at a time while none can be special, then byte by byte;
-        // the words read lie before the terminator.
-        while (end - s >= 8) {
-            uint64_t x;
-            std::memcpy(&x, s, 8);
-            if (MaySpecial(x))
-                break;
-            s += 8;
+    pugi::xml_node c = n.last_child();
+    while (P(c)) {
+        pugi::xml_node last = c.last_child();
+        if (P(last)) {
+            c = last;
+            continue;
         }
-        while (!special[static_cast<unsigned char>(*s)])
-            ++s;
-        out.append(run, size_t(s - run));
-        unsigned char c = static_cast<unsigned char>(*s);
-        if (c == 0)
-            return;
-        ++s;
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: {
-            char ref[5] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
-            out.append(ref, 5);
-        }
-        }
+        pugi::xml_node p = c.parent();
+        p.remove_child(c);
+        c = p == n ? n.last_child() : p;
     }
 }
 
@@ -195,68 +169,13 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
 };
 
-// Appends node n as pugixml prints it without formatting. Elements and text
-// are written here; any other node (comments, CDATA, instructions,
-// declarations, document types) is printed by pugixml itself.
-void PrintRaw(pugi::xml_node root, std::string& out)
+// Writes the document as it stands through pugixml's raw printer, which walks
+// without recursion; the hidden element is left out by printing the visible
+// top-level nodes one by one.
+void PrintVisible(const Impl& d, pugi::xml_writer& w)
 {
-    StringWriter w;
-    w.out = &out;
-    pugi::xml_node n = root;
-    for (;;) {
-        bool descended = false;
-        switch (n.type()) {
-        case pugi::node_pcdata:
-            AppendEscaped(out, n.value(), kEscape.text);
-            break;
-        case pugi::node_element: {
-            const char* name = n.name();
-            if (!*name || *n.value()) {
-                // A nameless element or one with inline text: pugixml's own form.
-                n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-                break;
-            }
-            out += '<';
-            out += name;
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                const char* an = a.name();
-                out += ' ';
-                out += *an ? an : ":anonymous";
-                out += "=\"";
-                AppendEscaped(out, a.value(), kEscape.attr);
-                out += '"';
-            }
-            pugi::xml_node c = n.first_child();
-            if (!c) {
-                out += "/>";
-                break;
-            }
-            out += '>';
-            n = c;
-            descended = true;
-            break;
-        }
-        default:
-            n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-            break;
-        }
-        if (descended)
-            continue;
-        // Up and on: close every element whose last child has been written.
-        for (;;) {
-            if (n == root)
-                return;
-            pugi::xml_node next = n.next_sibling();
-            if (next) {
-                n = next;
-                break;
-            }
-            n = n.parent();
-            out += "</";
-            out += n.name();
-            out += '>';
-        }
-    }
+    for (pugi::xml_node c = Visible(d.doc.first_child(), &d); c; c = Visible(c.next_sibling(), &d))
+        c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
 }
 
 void ThrowParse(const pugi::xml_parse_result& r)
@@ -357,19 +276,20 @@ void XmlNode::SetText(std::string_view text) const
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata || n.type() == pugi::node_comment) {
             if (!n.set_value(text.data(), text.size()))
                 ThrowXml(kOutOfMemory, "no memory for a text");
+            D(m_doc)->textHint += text.size();
             return;
         }
         ThrowXml(kInvalidArg, "SetText on a node that holds no text");
     }
     Impl* d = D(m_doc);
-    while (pugi::xml_node c = n.first_child())
-        n.remove_child(c);
+    RemoveChildren(n);
     d->revision++;
     if (text.empty())
         return;
     pugi::xml_node t = n.append_child(pugi::node_pcdata);
     if (!t || !t.set_value(text.data(), text.size()))
         ThrowXml(kOutOfMemory, "no memory for a text");
+    d->textHint += text.size();
 }
 
 bool XmlNode::HasChildNodes() const noexcept
@@ -504,6 +424,7 @@ void XmlElement::SetAttribute(const char* name, std::string_view value) const
         a = n.append_attribute(name);
     if (!a || !a.set_value(value.data(), value.size()))
         ThrowXml(kOutOfMemory, "no memory for an attribute");
+    D(m_doc)->textHint += std::strlen(name) + value.size() + 4;
 }
 
 void XmlElement::SetAttribute(const char* name, long long value) const
@@ -525,11 +446,13 @@ std::shared_ptr<XmlDocument> XmlDocument::Create()
 
 XmlElement XmlDocument::CreateElement(const char* name)
 {
-    if (!IsXmlName(name))
+    const size_t length = XmlNameLength(name);
+    if (!length)
         return {};
     pugi::xml_node e = m_impl->Orphanage().append_child(name);
     if (!e)
         ThrowXml(kOutOfMemory, "no memory for an element");
+    m_impl->textHint += 2 * length + 5;
     return XmlElement(P(e), m_impl.get());
 }
 
@@ -538,6 +461,7 @@ XmlNode XmlDocument::CreateTextNode(std::string_view text)
     pugi::xml_node t = m_impl->Orphanage().append_child(pugi::node_pcdata);
     if (!t || !t.set_value(text.data(), text.size()))
         ThrowXml(kOutOfMemory, "no memory for a text node");
+    m_impl->textHint += text.size();
     return XmlNode(P(t), m_impl.get());
 }
 
@@ -546,26 +470,53 @@ bool XmlDocument::IsElementName(const char* name) noexcept
     return IsXmlName(name);
 }
 
-XmlElement XmlDocument::AppendElement(const XmlNode& parent, const char* name, std::string_view lead)
+namespace {
+
+// Appends a text node holding text as the last child of n, a node of d.
+void AppendTextTo(pugi::xml_node n, std::string_view text, Impl* d)
 {
-    if (!IsXmlName(name))
+    if (P(n) == P(d->doc))
+        ThrowXml(kInvalidArg, "AppendChild of text to the document");
+    pugi::xml_node c = n.append_child(pugi::node_pcdata);
+    if (!P(c)) {
+        if (n.type() == pugi::node_element)
+            ThrowXml(kOutOfMemory, "no memory for a text node");
+        ThrowXml(kInvalidArg, "AppendChild refused");
+    }
+    if (!c.set_value(text.data(), text.size()))
+        ThrowXml(kOutOfMemory, "no memory for a text node");
+    d->textHint += text.size();
+}
+
+} // namespace
+
+XmlElement XmlDocument::AppendElement(const XmlNode& parent, const char* name, std::string_view lead,
+                                      std::string_view text)
+{
+    const size_t length = XmlNameLength(name);
+    if (!length)
         return {};
-    if (!lead.empty())
-        AppendTextNode(parent, lead);
     if (!parent.m_p)
         ThrowXml(kPointer, "AppendChild with an empty node");
     Impl* d = m_impl.get();
     if (parent.m_doc != d)
         ThrowXml(kInvalidArg, "AppendChild of a node of another document");
     pugi::xml_node n = N(parent.m_p);
+    if (!lead.empty()) {
+        AppendTextTo(n, lead, d);
+        d->revision++;
+    }
     pugi::xml_node e = n.append_child(name);
-    if (!e) {
+    if (!P(e)) {
         pugi::xml_node_type t = n.type();
         if (t == pugi::node_element || t == pugi::node_document)
             ThrowXml(kOutOfMemory, "no memory for an element");
         ThrowXml(kInvalidArg, "AppendChild refused");
     }
     d->revision++;
+    d->textHint += 2 * length + 5;
+    if (!text.empty())
+        AppendTextTo(e, text, d);
     return XmlElement(P(e), d);
 }
 
@@ -576,18 +527,7 @@ void XmlDocument::AppendTextNode(const XmlNode& parent, std::string_view text)
     Impl* d = m_impl.get();
     if (parent.m_doc != d)
         ThrowXml(kInvalidArg, "AppendChild of a node of another document");
-    pugi::xml_node n = N(parent.m_p);
-    pugi::xml_node_type t = n.type();
-    if (t == pugi::node_document)
-        ThrowXml(kInvalidArg, "AppendChild of text to the document");
-    pugi::xml_node c = n.append_child(pugi::node_pcdata);
-    if (!c) {
-        if (t == pugi::node_element)
-            ThrowXml(kOutOfMemory, "no memory for a text node");
-        ThrowXml(kInvalidArg, "AppendChild refused");
-    }
-    if (!c.set_value(text.data(), text.size()))
-        ThrowXml(kOutOfMemory, "no memory for a text node");
+    AppendTextTo(N(parent.m_p), text, d);
     d->revision++;
 }
 
@@ -613,6 +553,7 @@ void XmlDocument::LoadXml(std::string_view text)
     m_impl->doc = std::move(fresh);
     m_impl->orphanage = pugi::xml_node();
     m_impl->revision++;
+    m_impl->textHint = text.size();
 }
 
 void XmlDocument::Load(const std::string& path)
@@ -624,24 +565,31 @@ void XmlDocument::Load(const std::string& path)
     m_impl->doc = std::move(fresh);
     m_impl->orphanage = pugi::xml_node();
     m_impl->revision++;
+    m_impl->textHint = 0;
 }
 
 std::string XmlDocument::GetXml() const
 {
     std::string out;
-    for (pugi::xml_node c = Visible(m_impl->doc.first_child(), m_impl.get()); c; c = Visible(c.next_sibling(), m_impl.get()))
-        PrintRaw(c, out);
+    out.reserve(m_impl->textHint);
+    StringWriter w;
+    w.out = &out;
+    PrintVisible(*m_impl, w);
+    if (out.capacity() > 2 * out.size() + 4096)
+        out.shrink_to_fit(); // the estimate counted content removed since
     return out;
 }
 
 void XmlDocument::Save(const std::string& path) const
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    text += GetXml();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         ThrowXml(XML_E_SAVE, std::string("cannot open ").append(path));
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    std::fwrite(kDeclaration, 1, sizeof kDeclaration - 1, f);
+    pugi::xml_writer_file w(f);
+    PrintVisible(*m_impl, w);
+    bool ok = !std::ferror(f);
     ok = (std::fclose(f) == 0) && ok;
     if (!ok)
         ThrowXml(XML_E_SAVE, std::string("cannot write ").append(path));

@@ -77,6 +77,30 @@ TEST(NumberText, FormatsExactlyAsPrintf)
     }
 }
 
+// Every precision from 1 to 60 over values whose exact decimal expansion ends
+// at or near the rounding digit: odd multiples of 2^-k end in a 5 after k
+// decimals, so some precision meets an exact tie (rounded half to even), and
+// runs of 9s carry into a new leading digit.
+TEST(NumberText, EveryPrecisionRoundsAsPrintf)
+{
+    std::vector<double> values;
+    for (int k = 0; k <= 160; k += 1)
+        for (double m : {1.0, 3.0, 5.0, 7.0, 9.0, 25.0, 125.0, 99.0, 999999.0, 4503599627370497.0, 9007199254740991.0})
+            values.push_back(std::ldexp(m, -k));
+    for (int k = 0; k <= 11; ++k)
+        for (double m : {9007199254740991.0, 4503599627370497.0, 999999999999999.0, 1e15, 5e15})
+            values.push_back(std::ldexp(m, k));
+    for (double v : {9.5, 99.5, 0.95, 0.0095, 999999.5, 9.999999999999999e22, 1e22, 5e-5, 9.99995e-5, 0.000099999})
+        values.push_back(v);
+    char buf[512];
+    for (double v : values)
+        for (double sv : {v, -v})
+            for (int p = 1; p <= 60; ++p) {
+                std::snprintf(buf, sizeof buf, "%.*g", p, sv);
+                ASSERT_EQ(YM::hvFormatDouble(sv, p), buf) << std::hexfloat << sv << " precision " << p;
+            }
+}
+
 TEST(NumberText, HighPrecisionTextReadsBackExactly)
 {
     for (double d : RandomDoubles(50000)) {

@@ -459,4 +459,100 @@ TEST(PCExBaseLookup, DistinctNamesAcrossManyParents)
     }
 }
 
+// depth elements named name, one inside the other around text; the outer
+// one carries the attributes attrs.
+std::string Nested(const char* name, int depth, const std::string& attrs, const std::string& text)
+{
+    const std::string open = std::string("<") + name + ">", close = std::string("</") + name + ">";
+    std::string s;
+    s.reserve(size_t(depth) * (open.size() + close.size()) + attrs.size() + text.size() + 1);
+    s += std::string("<") + name + attrs + ">";
+    for (int i = 1; i < depth; ++i)
+        s += open;
+    s += text;
+    for (int i = 0; i < depth; ++i)
+        s += close;
+    return s;
+}
+
+// A document nested a million deep through every engine path that walks a
+// subtree: the value readers take the text of all levels below the value
+// element, resource ids are bounded by a count of the document's elements,
+// and a store and a load go down and up the million levels.
+TEST(PCExBaseDeep, MillionLevelsThroughEveryWalk)
+{
+    const int kDepth = 1000000;
+    Loading l("<R>" + Nested("Co", kDepth, " i=\"999999\" j=\"1000001\"", "4 5 6") + "</R>");
+    XmlElement root = l.x.GetCurElem();
+    double d = 0;
+    EXPECT_TRUE(l.x.PersistDouble("Co", d));
+    EXPECT_EQ(d, 4);
+    double three[3] = {0, 0, 0};
+    EXPECT_TRUE(l.x.PersistData("Co", three, 3));
+    EXPECT_EQ(three[2], 6);
+    EXPECT_EQ(PCExBase::ReadData(root, three, 3), 3u);
+    EXPECT_EQ(l.x.ReadItem("Co"), "4 5 6");
+    float f[4] = {0, 0, 0, 9};
+    EXPECT_EQ(l.x.ReadDataFloat("Co", f, 3), 3u);
+    EXPECT_TRUE(l.x.PersistColor(f));
+    EXPECT_EQ(f[2], 6.0f);
+    int ints[3] = {0, 0, 0};
+    EXPECT_EQ(l.x.ReadDataInt("Co", ints, 3), 3u);
+    EXPECT_EQ(ints[2], 6);
+    unsigned char bytes[3] = {0, 0, 0};
+    EXPECT_EQ(l.x.ReadDataByte("Co", bytes, 3), 3u);
+    int* autoInts = nullptr;
+    unsigned long n = 0;
+    EXPECT_TRUE(l.x.PersistDataIntAuto("Co", autoInts, n));
+    EXPECT_EQ(n, 3u);
+    delete[] autoInts;
+    CArray<double> ad;
+    EXPECT_TRUE(l.x.PersistArrayDouble("Co", ad));
+    EXPECT_EQ(ad.GetSize(), 3);
+    CArray<int> ai;
+    EXPECT_TRUE(l.x.PersistArrayInt("Co", ai));
+    EXPECT_EQ(ai.GetSize(), 3);
+    std::string text;
+    EXPECT_TRUE(l.x.PersistString("Co", text));
+    EXPECT_EQ(text, "4 5 6");
+    text.clear();
+    EXPECT_TRUE(l.x.PersistStringCore("Co", text));
+    EXPECT_EQ(text, "4 5 6");
+    int iv = 0;
+    EXPECT_TRUE(l.x.PersistInt("Co", iv));
+    EXPECT_TRUE(PCExBase::ReadInt(root, "Co", iv));
+    EXPECT_EQ(iv, 4);
+    uint64_t u = 0;
+    EXPECT_TRUE(l.x.PersistUInt64("Co", u));
+    EXPECT_EQ(u, 4u);
+
+    // 1,000,001 elements: id 999999 is inside the bound, 1000001 is not.
+    ASSERT_TRUE(l.x.PersistElement("Co", true, true));
+    EXPECT_EQ(l.x.m_nCurResource, 999999);
+    std::string j;
+    l.x.GetAttribute("j", j);
+    EXPECT_EQ(j, "1000001");
+    l.x.PopElement(false);
+
+    // Down the million levels and up again.
+    for (int i = 0; i < kDepth; ++i)
+        ASSERT_TRUE(l.x.PersistElement("Co", true)) << i;
+    EXPECT_EQ(l.x.GetStackPosn(), kDepth + 1);
+    EXPECT_EQ(l.x.ReadItem("Co", false), "4 5 6");
+    for (int i = 0; i < kDepth; ++i)
+        l.x.PopElement(false);
+    EXPECT_EQ(l.x.GetCurElem(), root);
+
+    // Storing a million levels (without indentation, whose tabs would grow
+    // with the depth) writes the same nesting.
+    Storing s;
+    s.x.m_bIndent = false;
+    for (int i = 0; i < kDepth; ++i)
+        ASSERT_TRUE(s.x.PushElement("Co"));
+    s.x.PushString("V", "1");
+    for (int i = 0; i < kDepth; ++i)
+        s.x.PopElement(false);
+    EXPECT_EQ(s.Finish(), "<R>" + Nested("Co", kDepth, "", "<V>1</V>") + "</R>");
+}
+
 } // namespace

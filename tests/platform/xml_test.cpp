@@ -79,6 +79,9 @@ TEST(XmlDocument, ChildWalkTypesAndNames)
     EXPECT_TRUE(r.SelectFirstChildElement("Q"));
     EXPECT_FALSE(r.SelectFirstChildElement("Q").HasChildNodes());
     EXPECT_EQ(r.GetText(), "1text2");
+    doc->LoadXml("<R>a<B>b<C>c<D/></C>d</B>e<E><F>f</F></E><![CDATA[g]]><G/></R>");
+    EXPECT_EQ(doc->GetDocumentElement().GetText(), "abcdefg"); // document order at every depth
+    EXPECT_EQ(doc->GetDocumentNode().GetText(), "abcdefg");
     EXPECT_EQ(XmlNode().GetNodeType(), eXmlNodeNone);
     EXPECT_EQ(XmlNode().GetText(), "");
 }
@@ -130,6 +133,10 @@ TEST(XmlDocument, SetTextReplacesContent)
     r.SetText("");
     EXPECT_FALSE(r.HasChildNodes());
     EXPECT_EQ(doc->GetXml(), "<R/>");
+    doc->LoadXml("<R><A>1<B><C>2</C><D/></B>3</A>t<E><F/></E></R>");
+    r = doc->GetDocumentElement();
+    r.SetText("new");
+    EXPECT_EQ(doc->GetXml(), "<R>new</R>");
 }
 
 TEST(XmlDocument, Attributes)
@@ -288,6 +295,68 @@ TEST(XmlDocument, SingleTextOnlyForOneTextChild)
     EXPECT_EQ(name, "A");
     EXPECT_FALSE(a.GetFirstChild().GetElementName(name));
     EXPECT_EQ(name, "A");
+}
+
+} // namespace
+
+namespace {
+
+// depth elements named a, one inside the other, around text.
+std::string Nested(int depth, const std::string& text)
+{
+    std::string s;
+    s.reserve(size_t(depth) * 7 + text.size());
+    for (int i = 0; i < depth; ++i)
+        s += "<a>";
+    s += text;
+    for (int i = 0; i < depth; ++i)
+        s += "</a>";
+    return s;
+}
+
+// Documents from outside may nest a million deep: every walk over a subtree
+// (text, write, save and load, moves with their ancestor check, replacing the
+// content, reloading and freeing) goes without recursion on the depth.
+TEST(XmlDocumentDeep, MillionLevelsParseWalkWriteMoveAndFree)
+{
+    const int kDepth = 1000000;
+    const std::string text = Nested(kDepth, "1.5");
+    auto doc = XmlDocument::Create();
+    doc->LoadXml(text);
+    XmlElement root = doc->GetDocumentElement();
+    EXPECT_EQ(root.GetText(), "1.5");
+    EXPECT_EQ(doc->GetXml(), text);
+
+    auto path = std::filesystem::temp_directory_path() / "ymbase_xml_deep_test.xml";
+    doc->Save(path.string());
+    auto back = XmlDocument::Create();
+    back->Load(path.string());
+    std::filesystem::remove(path);
+    EXPECT_EQ(back->GetXml(), text);
+
+    XmlElement deepest = root;
+    for (int i = 1; i < kDepth; ++i)
+        deepest = deepest.GetFirstChildElement();
+    ASSERT_TRUE(deepest);
+    EXPECT_FALSE(deepest.GetFirstChildElement());
+    EXPECT_EQ(XmlFailure([&] { deepest.AppendChild(root); }), E_INVALIDARG); // a cycle, seen from a million down
+    // The whole tree below the root moves under a new element in one step.
+    XmlElement holder = doc->CreateElement("H");
+    root.AppendChild(holder);
+    holder.AppendChild(root.GetFirstChildElement());
+    EXPECT_EQ(root.GetChildElementCount(), 1);
+    EXPECT_EQ(root.GetText(), "1.5");
+    EXPECT_EQ(doc->GetXml(), "<a><H>" + Nested(kDepth - 1, "1.5") + "</H></a>");
+
+    // Replacing the content frees the million levels below the root.
+    root.SetText("y");
+    EXPECT_EQ(doc->GetXml(), "<a>y</a>");
+    // A deep document replaced by a load, and one freed with its document.
+    doc->LoadXml(text);
+    doc->LoadXml(text);
+    EXPECT_EQ(doc->GetDocumentElement().GetText(), "1.5");
+    doc.reset();
+    back.reset();
 }
 
 } // namespace

@@ -298,6 +298,7 @@ private:
     int32_t DocumentElementCount();
     std::string& ScratchText();
     std::string_view Tabs(); // GetTabs(), as a view valid until the next call
+    XmlElement PushText(const char* name, std::string_view text); // PushString
     std::string m_strTabs;
     std::unique_ptr<LookupCache> m_pLookup;
 };

@@ -149,9 +149,11 @@ public:
     // A new text node holding text, attached nowhere until appended.
     XmlNode CreateTextNode(std::string_view text);
     // CreateElement(name) appended to parent, in one step, after a text node
-    // holding lead when lead is not empty: empty (and nothing appended) when
-    // name is no XML name; raises as parent.AppendChild would.
-    XmlElement AppendElement(const XmlNode& parent, const char* name, std::string_view lead = {});
+    // holding lead when lead is not empty, and holding one text node of text
+    // when text is not empty: empty (and nothing appended) when name is no
+    // XML name; raises as parent.AppendChild would.
+    XmlElement AppendElement(const XmlNode& parent, const char* name, std::string_view lead = {},
+                             std::string_view text = {});
     // CreateTextNode(text) appended to parent, in one step; raises as
     // parent.AppendChild would.
     void AppendTextNode(const XmlNode& parent, std::string_view text);
