@@ -256,13 +256,49 @@ void SetR1::Unite(const SetR1& other)
 
 namespace {
 
-// An interval to unite, with its place t in the given order (empties left out).
+// An interval to unite, carried through the sort so that the sweep reads in
+// order: its limits, and 2 k + flag for its place k in the given order.
 struct Piece {
     double a;
     double b;
     INT_PTR t;
-    bool external;
 };
+
+// The pieces of the intervals r[k] that are not empty, sorted by (a, t):
+// scattered straight from r into buckets of equal width between the lowest
+// and the highest start lo and hi (a few intervals each when the starts are
+// spread evenly), then each bucket sorted on its own. m: their number.
+std::vector<Piece> SortedPieces(const RangeR1* r, INT_PTR count, std::size_t m, double lo, double hi)
+{
+    const auto less = [](const Piece& x, const Piece& y) { return x.a < y.a || (x.a == y.a && x.t < y.t); };
+    const auto piece = [r](INT_PTR k) { return Piece{r[k].a, r[k].b, 2 * k + (r[k].external ? 1 : 0)}; };
+    std::vector<Piece> p(m);
+    const std::size_t buckets = std::clamp<std::size_t>(m / 8, 1, std::size_t(1) << 17);
+    const double scale = double(buckets) / (hi - lo);
+    if (buckets < 16 || !std::isfinite(hi - lo) || !std::isfinite(scale)) {
+        std::size_t q = 0;
+        for (INT_PTR k = 0; k < count; ++k)
+            if (!r[k].IsEmpty())
+                p[q++] = piece(k);
+        std::sort(p.begin(), p.end(), less);
+        return p;
+    }
+    // Monotone in a: equal starts share a bucket, and the buckets are in order.
+    const auto bucket = [lo, scale, buckets](double a) { return std::min(buckets - 1, std::size_t((a - lo) * scale)); };
+    std::vector<std::size_t> next(buckets + 1, 0);
+    for (INT_PTR k = 0; k < count; ++k)
+        if (!r[k].IsEmpty())
+            ++next[bucket(r[k].a) + 1];
+    for (std::size_t b = 1; b <= buckets; ++b)
+        next[b] += next[b - 1];
+    const std::vector<std::size_t> start(next);
+    for (INT_PTR k = 0; k < count; ++k)
+        if (!r[k].IsEmpty())
+            p[next[bucket(r[k].a)]++] = piece(k);
+    for (std::size_t b = 0; b < buckets; ++b)
+        std::sort(p.begin() + std::ptrdiff_t(start[b]), p.begin() + std::ptrdiff_t(start[b + 1]), less);
+    return p;
+}
 
 // Prefix maxima over positions 0 ... n - 1, NaN while nothing is stored.
 class PrefixMax {
@@ -294,8 +330,8 @@ bool SetR1::UniteSorted(const RangeR1* r, INT_PTR count)
         return false;
     const RangeR1* s = m_pData;
     const INT_PTR n = m_nSize;
-    std::vector<Piece> p;
-    p.reserve(std::size_t(count));
+    std::size_t m = 0; // intervals that are not empty
+    double lo = 0, hi = 0; // their lowest and highest start
     bool someSet = false, someClear = false;
     for (INT_PTR k = 0; k < count; ++k) {
         const RangeR1& e = r[k];
@@ -303,35 +339,43 @@ bool SetR1::UniteSorted(const RangeR1* r, INT_PTR count)
             continue;
         if (!(e.a <= e.b))
             return false;
-        p.push_back(Piece{e.a, e.b, INT_PTR(p.size()), e.external});
+        lo = m == 0 ? e.a : std::min(lo, e.a);
+        hi = m == 0 ? e.a : std::max(hi, e.a);
+        ++m;
         (e.external ? someSet : someClear) = true;
     }
-    if (p.empty())
+    if (m == 0)
         return true;
     for (INT_PTR k = 0; k < n; ++k)
         (s[k].external ? someSet : someClear) = true;
-    std::sort(p.begin(), p.end(),
-              [](const Piece& x, const Piece& y) { return x.a < y.a || (x.a == y.a && x.t < y.t); });
-    const std::size_t m = p.size();
+    const std::vector<Piece> p = SortedPieces(r, count, m, lo, hi);
 
     // One by one, a merged element keeps the flag of its lowest founder: an
     // interval that met nothing when it came (this set's elements count as
-    // founders). With one flag value throughout, every piece may count as one.
-    std::vector<char> founder(m, 1);
+    // founders). With one flag value throughout, every interval may count as one.
+    std::vector<char> founder; // by sorted place; empty: every one
     if (someSet && someClear) {
-        std::vector<std::size_t> byTime(m);
-        for (std::size_t q = 0; q < m; ++q)
-            byTime[std::size_t(p[q].t)] = q;
-        PrefixMax earlier(m); // ends of the pieces that came before, at their sorted places
-        for (std::size_t t = 0; t < m; ++t) {
-            const std::size_t q = byTime[t];
+        founder.assign(m, 1);
+        std::vector<std::size_t> byTime(m); // sorted places in the given order
+        {
+            std::vector<std::size_t> place(std::size_t(count), 0);
+            for (std::size_t q = 0; q < m; ++q)
+                place[std::size_t(p[q].t / 2)] = q;
+            std::size_t t = 0;
+            for (INT_PTR k = 0; k < count; ++k)
+                if (!r[k].IsEmpty())
+                    byTime[t++] = place[std::size_t(k)];
+        }
+        PrefixMax earlier(m); // ends of the intervals that came before, at their sorted places
+        for (const std::size_t q : byTime) {
             const Piece& e = p[q];
             // This set's elements: the first ending at or after e.a.
             const RangeR1* f = std::partition_point(s, s + n, [&e](const RangeR1& x) { return x.b < e.a; });
             bool meets = f != s + n && f->a <= e.b;
             if (!meets) {
-                // Earlier pieces starting at or before e.b: one meets e when its end reaches e.a.
-                const auto end = std::partition_point(p.begin(), p.end(), [&e](const Piece& x) { return x.a <= e.b; });
+                // Earlier intervals starting at or before e.b: one meets e when its end reaches e.a.
+                const auto end =
+                    std::partition_point(p.begin(), p.end(), [&e](const Piece& x) { return x.a <= e.b; });
                 meets = earlier.Below(std::size_t(end - p.begin())) >= e.a;
             }
             founder[q] = meets ? 0 : 1;
@@ -339,7 +383,7 @@ bool SetR1::UniteSorted(const RangeR1* r, INT_PTR count)
         }
     }
 
-    // Sweep this set and the pieces in order of their starts (this set's
+    // Sweep this set and the intervals in order of their starts (this set's
     // element first on a tie, as it came first). Each output element is a
     // connected component: the lowest start and the highest end, the earlier
     // value on a tie, and the flag of its first founder.
@@ -349,15 +393,15 @@ bool SetR1::UniteSorted(const RangeR1* r, INT_PTR count)
     RangeR1* out = res.m_pData;
     INT_PTR i = 0, w = -1;
     std::size_t j = 0;
-    INT_PTR endTime = -1; // place in the given order of out[w].b; -1 for this set's
+    INT_PTR endTime = -1; // t of the interval that gave out[w].b; -1 for this set's
     bool taken = false;   // the flag of out[w] is final
     while (i < n || j < m) {
         const bool fromS = j >= m || (i < n && s[i].a <= p[j].a);
         const double a = fromS ? s[i].a : p[j].a;
         const double b = fromS ? s[i].b : p[j].b;
-        const bool external = fromS ? s[i].external : p[j].external;
+        const bool external = fromS ? s[i].external : (p[j].t & 1) != 0;
         const INT_PTR t = fromS ? -1 : p[j].t;
-        const bool founds = fromS || founder[j] != 0;
+        const bool founds = fromS || founder.empty() || founder[j] != 0;
         if (fromS)
             ++i;
         else

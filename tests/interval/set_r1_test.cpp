@@ -322,6 +322,14 @@ TEST(SetR1Differential, UniteManyOfManyIntervals)
             r = RangeR1(a, a + len);
             r.external = g() % 2 == 0;
         }
+        // Unlimited and huge starts: a span that no bucket width covers.
+        const double inf = std::numeric_limits<double>::infinity();
+        if (seed % 4 == 1)
+            items[g() % items.size()] = RangeR1(-inf, -1e308);
+        if (seed % 4 == 2)
+            items[g() % items.size()] = RangeR1(1e308, inf);
+        if (seed % 4 == 3)
+            items[g() % items.size()] = RangeR1(-1.5e308, 2);
         const SetR1 s = seed % 2 ? OrderedSet(g, 20) : SetR1();
         ASSERT_TRUE(Identical(UnitedAtOnce(s, items), UnitedOneByOne(s, items))) << "seed " << seed;
     }
