@@ -133,8 +133,11 @@ void TypedGetOurs(benchmark::State& state, size_t n, bool longNames)
                 sum += d.GetDouble(names[k].c_str());
             else if constexpr (K == ValueKind::Int)
                 sum += d.GetInt(names[k].c_str());
-            else
-                length += d.GetString(names[k].c_str()).size();
+            else {
+                std::string v = d.GetString(names[k].c_str());
+                benchmark::DoNotOptimize(v);
+                length += v.size();
+            }
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(length);
@@ -163,9 +166,11 @@ void TypedGetStd(benchmark::State& state, size_t n, bool longNames)
         size_t length = 0;
         for (size_t k : picks) {
             auto it = m.find(names[k]);
-            if constexpr (K == ValueKind::String)
-                length += (it != m.end() ? std::string(it->second) : std::string()).size();
-            else
+            if constexpr (K == ValueKind::String) {
+                std::string v = it != m.end() ? it->second : std::string();
+                benchmark::DoNotOptimize(v);
+                length += v.size();
+            } else
                 sum += it != m.end() ? it->second : T();
         }
         benchmark::DoNotOptimize(sum);

@@ -155,11 +155,13 @@ HRESULT Dictionary::QueryInterface(REFIID riid, void** ppv)
 void Dictionary::Insert(const char* name, Item* item)
 {
     item->m_nIndex = static_cast<int>(m_order.size());
-    m_order.push_back(Entry{name, item});
+    // The map's copy of a long name is allocated first, next to the item just
+    // made, so that a lookup finds the name and the item close together.
+    m_map.SetAt(name, item);
     try {
-        m_map.SetAt(name, item);
+        m_order.push_back(Entry{name, item});
     } catch (...) {
-        m_order.pop_back();
+        m_map.RemoveKey(name);
         throw;
     }
 }
