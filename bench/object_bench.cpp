@@ -149,7 +149,8 @@ void TypedGetOurs(benchmark::State& state, size_t n, bool longNames)
 template <ValueKind K>
 void TypedGetStd(benchmark::State& state, size_t n, bool longNames)
 {
-    using T = std::conditional_t<K == ValueKind::Double, double, std::conditional_t<K == ValueKind::Int, int, std::string>>;
+    using T = std::conditional_t<K == ValueKind::Double, double,
+                                 std::conditional_t<K == ValueKind::Int, int, std::string>>;
     const auto names = paramNames(n, longNames);
     const auto picks = randomPicks(n);
     std::unordered_map<std::string, T> m;

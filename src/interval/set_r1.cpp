@@ -284,7 +284,9 @@ std::vector<Piece> SortedPieces(const RangeR1* r, INT_PTR count, std::size_t m, 
         return p;
     }
     // Monotone in a: equal starts share a bucket, and the buckets are in order.
-    const auto bucket = [lo, scale, buckets](double a) { return std::min(buckets - 1, std::size_t((a - lo) * scale)); };
+    const auto bucket = [lo, scale, buckets](double a) {
+        return std::min(buckets - 1, std::size_t((a - lo) * scale));
+    };
     std::vector<std::size_t> next(buckets + 1, 0);
     for (INT_PTR k = 0; k < count; ++k)
         if (!r[k].IsEmpty())
