@@ -23,15 +23,14 @@ namespace {
 
 // ---- Dictionary lookup by name -------------------------------------------------
 
-// Short names ("Param123", as parameter names usually are) fit the
-// standard string's inline buffer; long ones ("Param123_of_the_request",
-// 20 to 25 characters) live on the heap.
-std::vector<std::string> makeNames(size_t n, bool longNames)
+// "param_<i>" (fits the standard string's inline buffer), or with a suffix
+// that puts it on the heap ("param_<i>_of_the_current_request").
+std::vector<std::string> paramNames(size_t n, bool longNames)
 {
     std::vector<std::string> names;
     names.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        names.push_back("Param" + std::to_string(i * 7919 % 1000003) + (longNames ? "_of_the_request" : ""));
+        names.push_back("param_" + std::to_string(i) + (longNames ? "_of_the_current_request" : ""));
     return names;
 }
 
@@ -49,7 +48,7 @@ std::vector<size_t> lookupOrder(size_t n)
 void DictLookupOurs(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    const auto names = makeNames(n, state.range(1) != 0);
+    const auto names = paramNames(n, state.range(1) != 0);
     const auto order = lookupOrder(n);
     Dictionary d;
     for (size_t i = 0; i < n; ++i)
@@ -66,7 +65,7 @@ void DictLookupOurs(benchmark::State& state)
 void DictLookupStd(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    const auto names = makeNames(n, state.range(1) != 0);
+    const auto names = paramNames(n, state.range(1) != 0);
     const auto order = lookupOrder(n);
     std::unordered_map<std::string, void*> m;
     std::vector<int> values(n);
@@ -85,17 +84,6 @@ void DictLookupStd(benchmark::State& state)
 
 // 1e4 lookups of existing names in a fixed random order, per iteration.
 constexpr size_t kTypedLookups = 10000;
-
-// "param_<i>" (fits the standard string's inline buffer), or with a suffix
-// that puts it on the heap ("param_<i>_of_the_current_request").
-std::vector<std::string> paramNames(size_t n, bool longNames)
-{
-    std::vector<std::string> names;
-    names.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        names.push_back("param_" + std::to_string(i) + (longNames ? "_of_the_current_request" : ""));
-    return names;
-}
 
 std::vector<size_t> randomPicks(size_t n)
 {
