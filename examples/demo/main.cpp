@@ -17,5 +17,7 @@ int main(int argc, char** argv)
     tour_arcsets(out);
     tour_persist(out);
     tour_dictionary(out);
+    tour_text(out);
+    tour_values(out);
     return 0;
 }

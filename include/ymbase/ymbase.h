@@ -4,6 +4,7 @@
 #include <ymbase/platform/archive.h>
 #include <ymbase/platform/array.h>
 #include <ymbase/platform/com.h>
+#include <ymbase/platform/drawing.h>
 #include <ymbase/platform/exception.h>
 #include <ymbase/platform/export.h>
 #include <ymbase/platform/file.h>
@@ -11,6 +12,7 @@
 #include <ymbase/platform/object.h>
 #include <ymbase/platform/ptr_list.h>
 #include <ymbase/platform/system.h>
+#include <ymbase/platform/timer.h>
 #include <ymbase/platform/types.h>
 #include <ymbase/platform/unicode.h>
 #include <ymbase/platform/xml.h>
@@ -41,15 +43,30 @@
 #include <ymbase/data/ptr_map.h>
 #include <ymbase/data/row_buffer.h>
 
+#include <ymbase/text/font.h>
 #include <ymbase/text/name_compare.h>
 #include <ymbase/text/string_utils.h>
+#include <ymbase/text/text_qn.h>
+#include <ymbase/text/timer.h>
 
+#include <ymbase/object/array_oi.h>
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>
 #include <ymbase/object/interfaces.h>
+#include <ymbase/object/list_oi.h>
+#include <ymbase/object/modifiable.h>
+#include <ymbase/object/notify.h>
+#include <ymbase/object/object_handles.h>
+#include <ymbase/object/object_oi.h>
+#include <ymbase/object/object_type.h>
 #include <ymbase/object/objects.h>
 #include <ymbase/object/ref_obj.h>
 #include <ymbase/object/results.h>
+#include <ymbase/object/value_oi.h>
+
+#include <ymbase/module/contexts.h>
+#include <ymbase/module/dyna_module.h>
+#include <ymbase/module/module_ids.h>
 
 #include <ymbase/persist/number_text.h>
 #include <ymbase/persist/pc.h>

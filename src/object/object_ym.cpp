@@ -13,16 +13,6 @@ HRESULT ObjectYM::QueryInterface(REFIID riid, void** ppv)
     return RefObj::QueryInterface(riid, ppv);
 }
 
-// The object-interface wrapper (ObjectYmOI::Create(obj, ppv)) answers here
-// once it is part of the library; until then IObject_YM is not offered.
-HRESULT ObjectYM::CreateObjectYmFace(ObjectYM* obj, void** ppv)
-{
-    if (obj == nullptr || ppv == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 ThreeState_YM ObjectYM::IsSame(ObjectYM*, Dictionary*)
 {
     return eYMUnknown;

@@ -14,6 +14,13 @@ HRESULT RefObj::QueryInterface(REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
+ULONG RefObj::ReleaseLast()
+{
+    if (!m_bRefByVal)
+        delete this;
+    return 0;
+}
+
 OIObj::OIObj(const OIObj& source) : RefObj(source), m_pOwner(source.m_pOwner), m_pInner(source.m_pInner)
 {
     if (m_pOwner != nullptr)

@@ -266,6 +266,54 @@ TEST(CAISimpArr, Storage)
     EXPECT_EQ(t[3].a, 8);
 }
 
+// Copy(other, d, s) writes other's elements from s on at d; slots between
+// the old count and d become default elements, even over stale storage.
+TEST(CAISimpArr, CopyFromSToDTable)
+{
+    const double U = Range().b; // a default element is [-U, U]
+    CAISimpArr<Range> other;
+    for (const auto& [a, b] : Limits{{0, 1}, {2, 3}, {5, 6}})
+        other.Add(Range(a, b));
+    struct Case {
+        YM::INT_PTR d, s;
+        Limits want;
+    };
+    const Case cases[] = {
+        {0, 0, {{0, 1}, {2, 3}, {5, 6}}},
+        {1, 2, {{10, 11}, {5, 6}}},
+        {0, 3, {{10, 11}, {12, 13}}},
+        {2, 0, {{10, 11}, {12, 13}, {0, 1}, {2, 3}, {5, 6}}},
+        {3, 1, {{10, 11}, {12, 13}, {-U, U}, {2, 3}, {5, 6}}},
+        {5, 3, {{10, 11}, {12, 13}, {-U, U}, {-U, U}, {-U, U}}},
+        {6, 2, {{10, 11}, {12, 13}, {-U, U}, {-U, U}, {-U, U}, {-U, U}, {5, 6}}},
+    };
+    for (const Case& c : cases) {
+        // Count 2 over a storage of 5 whose slots 2..4 still hold old values.
+        CAISimpArr<Range> dest;
+        for (const auto& [a, b] : Limits{{10, 11}, {12, 13}, {14, 15}, {16, 17}, {18, 19}})
+            dest.Add(Range(a, b));
+        dest.SetCount(2);
+        dest.Copy(other, c.d, c.s);
+        EXPECT_EQ(Of(dest), c.want) << "d " << c.d << " s " << c.s;
+        EXPECT_LE(dest.GetCount(), dest.GetSize());
+    }
+
+    CAISimpArr<Range> self;
+    self.Add(Range(0, 1));
+    self.Add(Range(2, 3));
+    self.Copy(self, 4, 0);
+    EXPECT_EQ(Of(self), (Limits{{0, 1}, {2, 3}, {-U, U}, {-U, U}, {0, 1}, {2, 3}}));
+
+    // Indexes that would read outside other, or a negative or overflowing d.
+    const std::pair<YM::INT_PTR, YM::INT_PTR> bad[] = {{-1, 0}, {0, -1}, {0, 4}, {INTPTR_MAX, 0}};
+    for (const auto& c : bad) {
+        CAISimpArr<Range> dest;
+        dest.Add(Range(10, 11));
+        EXPECT_TRUE(ThrowsInvalidArg([&] { dest.Copy(other, c.first, c.second); })) << c.first << " " << c.second;
+        EXPECT_EQ(Of(dest), (Limits{{10, 11}})) << c.first << " " << c.second;
+    }
+}
+
 TEST(CAISimpArr, CopiesAndMerge)
 {
     CAISimpArr<Range> p, q, out;

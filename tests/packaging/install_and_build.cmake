@@ -1,14 +1,8 @@
 # Installs the build tree into WORK_DIR/prefix, then configures, builds and
 # runs the client project in examples/ against it. Any failure fails the test.
+include(${CMAKE_CURRENT_LIST_DIR}/client.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
-
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}")
-  endif()
-endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(f lib/cmake/ymbase/ymbaseConfig.cmake lib/pkgconfig/ymbase.pc include/ymbase/ymbase.h)
@@ -19,7 +13,4 @@ foreach(f lib/cmake/ymbase/ymbaseConfig.cmake lib/pkgconfig/ymbase.pc include/ym
     endif()
   endif()
 endforeach()
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${WORK_DIR}/client -G ${GENERATOR}
-    -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_PREFIX_PATH=${prefix})
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/client)
-run(${WORK_DIR}/client/ymbase_demo ${WORK_DIR}/demo-out)
+build_and_run_client(${prefix})

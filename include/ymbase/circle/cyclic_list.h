@@ -19,6 +19,7 @@
 // a cyclic range never meets, throws `new CInvalidArgException` and changes
 // nothing.
 #include <ymbase/platform/array.h>
+#include <ymbase/platform/com.h>
 #include <ymbase/platform/export.h>
 #include <ymbase/platform/maps.h>
 #include <ymbase/platform/object.h>
@@ -535,6 +536,18 @@ public:
     ULONG Release() { return --m_nRef; }
     ULONG GetRefCount() const { return m_nRef; }
 
+    // ---- component face: IIterator64 and IList64 over this list ----
+    // Defined with the list objects (object/list_oi.h, in the library);
+    // positions cross as 64-bit node addresses.
+    class XIterator;
+    class XList;
+    // Null ppv: 0x8002000F. IList64 / IIterator64: the member, count + 1,
+    // S_OK. Any other identifier, IUnknown included: null, E_NOINTERFACE.
+    HRESULT QueryInterface(REFIID riid, void** ppv);
+    // The two members (no count change); built on first use.
+    XIterator& GetXIterator();
+    XList& GetXList();
+
     // True when no element of list occurs twice.
     static bool CheckDuplicates(const CPtrList& list) { return CheckDuplicatesOf(list); }
     // The earliest node whose element occurs again and the first later node
@@ -546,8 +559,11 @@ public:
     static bool IsInRangeCyclic(POSITION pos, POSITION from, POSITION to);
 
 protected:
-    // The component face (IIterator64, IList64 over this list) belongs here,
-    // ahead of the count; it is defined with the list and map objects.
+    // Storage of the XIterator and XList members, constructed in place by
+    // the first call that hands one out (they are two pointers each and
+    // trivially destructible).
+    alignas(void*) unsigned char m_xFace[4 * sizeof(void*)];
+    bool m_bFaceBuilt = false;
     ULONG m_nRef = 0;
     ElementDestructor m_pfnDestructor = nullptr;
     bool m_bInterfaces = false;

@@ -51,19 +51,24 @@ public:
         m_nCount = other.m_nCount;
     }
     // Copies other's elements from s to its end into this array from d on;
-    // the count becomes at least d + (other's count - s). Needs 0 <= d <= count
-    // and 0 <= s <= other's count.
+    // the count becomes at least d + (other's count - s), the storage growing
+    // as needed. A d beyond the count makes the slots from the old count to d
+    // default elements. Needs d >= 0 and 0 <= s <= other's count.
     void Copy(const CAISimpArr& other, INT_PTR d, INT_PTR s)
     {
-        if (d < 0 || d > m_nCount || s < 0 || s > other.m_nCount)
+        if (d < 0 || s < 0 || s > other.m_nCount)
             ThrowInvalidArg("CAISimpArr::Copy: index outside the array");
+        const INT_PTR n = other.m_nCount - s;
+        if (d > INTPTR_MAX - n)
+            ThrowInvalidArg("CAISimpArr::Copy: count beyond the index range");
         if (&other == this) {
             const CAISimpArr copy(other);
             Copy(copy, d, s);
             return;
         }
-        const INT_PTR n = other.m_nCount - s;
         Grow(d + n);
+        for (INT_PTR k = m_nCount; k < d; ++k)
+            Put(m_pData[k], T());
         for (INT_PTR k = 0; k < n; ++k)
             Assign(m_pData[d + k], other.m_pData[s + k]);
         m_nCount = std::max(m_nCount, d + n);

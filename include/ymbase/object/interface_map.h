@@ -124,6 +124,31 @@ inline IdentityAnswer hvIdentity(void* address) noexcept
 // The class does not answer IID_RefObj (E_NOINTERFACE).
 inline constexpr IdentityAnswer kNoIdentity{false, nullptr};
 
+// For a member that answers some identifiers itself: its own interface (and
+// IUnknown when unknownToo) with the member's own pointer, adding a reference
+// to the owner; true then. False, nothing written, for a null ppv or any
+// other identifier.
+template <class X>
+bool hvAnswerSelf(X& member, REFIID riid, void** ppv, bool unknownToo)
+{
+    using I = typename X::interface_type;
+    if (ppv == nullptr || !(riid == hvIidOf<I>() || (unknownToo && riid == IID_IUnknown)))
+        return false;
+    *ppv = static_cast<void*>(static_cast<I*>(&member));
+    member.GetOwner()->AddRef();
+    return true;
+}
+
+// The refusal of QueryInterface: YM_E_PARAMNOTOPTIONAL for a null ppv,
+// otherwise null and E_NOINTERFACE.
+inline HRESULT hvNoInterface(void** ppv) noexcept
+{
+    if (ppv == nullptr)
+        return YM_E_PARAMNOTOPTIONAL;
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
 // QueryInterface by the map (entries[0] is the primary interface):
 // null ppv: YM_E_PARAMNOTOPTIONAL, nothing written. A listed identifier: its
 // pointer, owner.AddRef(), S_OK. IUnknown: the primary member, AddRef, S_OK

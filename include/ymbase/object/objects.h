@@ -103,9 +103,18 @@ public:
     virtual void Copy(ObjectYM* source, Dictionary* params);
     virtual ObjectYM* Clone();
 
-    // The IObject_YM face of obj into *ppv (count + 1 on obj), or null and
-    // E_NOINTERFACE while the wrapper is not available.
+    // The IObject_YM face of obj into *ppv: ObjectYmOI::Create(obj, ppv), a
+    // new wrapper on every call (count + 1 on obj).
     static HRESULT CreateObjectYmFace(ObjectYM* obj, void** ppv);
+
+    // The OI type (a type name an object reports about itself on request)
+    // of p: "" when p is null or offers no IObject_YM; else the IObject_YM
+    // form's answer (the interface is released again).
+    static std::string GetOiType(IUnknown* p);
+    // "" when p is null, when its Execute("GetOiType", local dictionary)
+    // fails or reports false; else the dictionary's string entry "OiType"
+    // ("" when missing).
+    static std::string GetOiType(IObject_YM* p);
 };
 
 class YM_API ObjectYMAdaptor : public ObjectYM {

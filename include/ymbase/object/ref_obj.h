@@ -39,9 +39,7 @@ public:
     {
         if (--m_nRefCount != 0)
             return m_nRefCount;
-        if (!m_bRefByVal)
-            delete this;
-        return 0;
+        return ReleaseLast();
     }
     // Count + 1; the new count.
     virtual ULONG AddRef() { return ++m_nRefCount; }
@@ -62,6 +60,10 @@ public:
     bool IsByVal() const noexcept { return m_bRefByVal; }
 
 protected:
+    // The count reached 0: deletes the object unless it is by value; 0. Out
+    // of line, so that no caller's code holds a delete of a by-value local.
+    ULONG ReleaseLast();
+
     ULONG m_nRefCount = 1; // references held on the object
     bool m_bRefByVal = false; // lives by value: a count of 0 never destroys it
 };
