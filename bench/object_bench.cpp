@@ -1,5 +1,6 @@
-// Object model benchmarks: dictionary lookup by name against
-// std::unordered_map, AddRef/Release and QueryInterface through an interface
+// Object model benchmarks: dictionary lookup by name and the typed reads
+// GetDouble, GetInt and GetString by name against std::unordered_map,
+// AddRef/Release and QueryInterface through an interface
 // against a plain virtual call, and the UTF-8 <-> BSTR round trip against
 // iconv.
 #include <ymbase/object/dictionary.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,15 +23,14 @@ namespace {
 
 // ---- Dictionary lookup by name -------------------------------------------------
 
-// Short names ("Param123", as parameter names usually are) fit the
-// standard string's inline buffer; long ones ("Param123_of_the_request",
-// 20 to 25 characters) live on the heap.
-std::vector<std::string> makeNames(size_t n, bool longNames)
+// "param_<i>" (fits the standard string's inline buffer), or with a suffix
+// that puts it on the heap ("param_<i>_of_the_current_request").
+std::vector<std::string> paramNames(size_t n, bool longNames)
 {
     std::vector<std::string> names;
     names.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        names.push_back("Param" + std::to_string(i * 7919 % 1000003) + (longNames ? "_of_the_request" : ""));
+        names.push_back("param_" + std::to_string(i) + (longNames ? "_of_the_current_request" : ""));
     return names;
 }
 
@@ -47,7 +48,7 @@ std::vector<size_t> lookupOrder(size_t n)
 void DictLookupOurs(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    const auto names = makeNames(n, state.range(1) != 0);
+    const auto names = paramNames(n, state.range(1) != 0);
     const auto order = lookupOrder(n);
     Dictionary d;
     for (size_t i = 0; i < n; ++i)
@@ -64,7 +65,7 @@ void DictLookupOurs(benchmark::State& state)
 void DictLookupStd(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    const auto names = makeNames(n, state.range(1) != 0);
+    const auto names = paramNames(n, state.range(1) != 0);
     const auto order = lookupOrder(n);
     std::unordered_map<std::string, void*> m;
     std::vector<int> values(n);
@@ -76,6 +77,110 @@ void DictLookupStd(benchmark::State& state)
         benchmark::DoNotOptimize(it);
         if (++k == n)
             k = 0;
+    }
+}
+
+// ---- Typed reads by name, as users call them --------------------------------------
+
+// 1e4 lookups of existing names in a fixed random order, per iteration.
+constexpr size_t kTypedLookups = 10000;
+
+std::vector<size_t> randomPicks(size_t n)
+{
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<size_t> pick(0, n - 1);
+    std::vector<size_t> picks(kTypedLookups);
+    for (size_t& k : picks)
+        k = pick(rng);
+    return picks;
+}
+
+enum class ValueKind { Double, Int, String };
+
+std::string stringValue(size_t i) { return "value " + std::to_string(i); }
+
+template <ValueKind K>
+void TypedGetOurs(benchmark::State& state, size_t n, bool longNames)
+{
+    const auto names = paramNames(n, longNames);
+    const auto picks = randomPicks(n);
+    Dictionary d;
+    for (size_t i = 0; i < n; ++i) {
+        if constexpr (K == ValueKind::Double)
+            d.SetDouble(names[i].c_str(), double(i) * 0.5);
+        else if constexpr (K == ValueKind::Int)
+            d.SetInt(names[i].c_str(), int(i));
+        else
+            d.SetString(names[i].c_str(), stringValue(i));
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        size_t length = 0;
+        for (size_t k : picks) {
+            if constexpr (K == ValueKind::Double)
+                sum += d.GetDouble(names[k].c_str());
+            else if constexpr (K == ValueKind::Int)
+                sum += d.GetInt(names[k].c_str());
+            else {
+                std::string v = d.GetString(names[k].c_str());
+                benchmark::DoNotOptimize(v);
+                length += v.size();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["goal"] = 1.0;
+}
+
+// The peer: std::unordered_map<std::string, T>::find on the same names.
+template <ValueKind K>
+void TypedGetStd(benchmark::State& state, size_t n, bool longNames)
+{
+    using T = std::conditional_t<K == ValueKind::Double, double,
+                                 std::conditional_t<K == ValueKind::Int, int, std::string>>;
+    const auto names = paramNames(n, longNames);
+    const auto picks = randomPicks(n);
+    std::unordered_map<std::string, T> m;
+    for (size_t i = 0; i < n; ++i) {
+        if constexpr (K == ValueKind::Double)
+            m.emplace(names[i], double(i) * 0.5);
+        else if constexpr (K == ValueKind::Int)
+            m.emplace(names[i], int(i));
+        else
+            m.emplace(names[i], stringValue(i));
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        size_t length = 0;
+        for (size_t k : picks) {
+            auto it = m.find(names[k]);
+            if constexpr (K == ValueKind::String) {
+                std::string v = it != m.end() ? it->second : std::string();
+                benchmark::DoNotOptimize(v);
+                length += v.size();
+            } else
+                sum += it != m.end() ? it->second : T();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(length);
+    }
+}
+
+template <ValueKind K>
+void registerTypedGet(const char* what)
+{
+    for (bool longNames : {false, true}) {
+        for (size_t n : {size_t(1000), size_t(100000)}) {
+            const std::string name = std::string("dict_get_") + what + (longNames ? "_long/" : "/") +
+                                     (n == 1000 ? "1e3" : "1e5");
+            benchmark::RegisterBenchmark((name + ":ours").c_str(),
+                                         [=](benchmark::State& st) { TypedGetOurs<K>(st, n, longNames); })
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((name + ":std").c_str(),
+                                         [=](benchmark::State& st) { TypedGetStd<K>(st, n, longNames); })
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 }
 
@@ -230,6 +335,9 @@ const bool registered = [] {
             benchmark::RegisterBenchmark((name + ":std").c_str(), DictLookupStd)->Args({n, longNames});
         }
     }
+    registerTypedGet<ValueKind::Double>("double");
+    registerTypedGet<ValueKind::Int>("int");
+    registerTypedGet<ValueKind::String>("string");
     benchmark::RegisterBenchmark("addref_release_pair:ours", AddRefReleaseOurs);
     benchmark::RegisterBenchmark("addref_release_pair:virtual", TwoVirtualCalls);
     benchmark::RegisterBenchmark("query_interface:ours", QueryInterfaceOurs);

@@ -2,7 +2,8 @@
 // "<case>:ours" and "<case>:<peer>" (Google Benchmark may append "/<arg>"),
 // and after the run one line per pair prints ours/peer as a ratio of real time
 // per iteration (the median when repetitions are asked for): below 1.0 means
-// ymbase is faster.
+// ymbase is faster. A pair whose "ours" side sets the counter "goal" prints
+// that goal beside its ratio, and whether the ratio meets it (ratio <= goal).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -50,13 +51,16 @@ public:
             auto& slot = times_[s.key][s.label];
             if (median || !slot.fromMedian)
                 slot = {r.GetAdjustedRealTime(), median};
+            const auto goal = r.counters.find("goal");
+            if (s.label == "ours" && goal != r.counters.end())
+                goals_[s.key] = goal->second.value;
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-48s %-24s %s\n", "comparison", "ours / peer", "ratio");
+        std::printf("\n%-48s %-24s %-8s %s\n", "comparison", "ours / peer", "ratio", "goal");
         for (const auto& key : keys_) {
             auto& t = times_[key];
             auto ours = t.find("ours");
@@ -66,7 +70,13 @@ public:
                 if (label == "ours" || time.value <= 0)
                     continue;
                 std::string who = "ymbase / " + label;
-                std::printf("%-48s %-24s %.3f\n", key.c_str(), who.c_str(), ours->second.value / time.value);
+                const double ratio = ours->second.value / time.value;
+                const auto goal = goals_.find(key);
+                if (goal == goals_.end())
+                    std::printf("%-48s %-24s %.3f\n", key.c_str(), who.c_str(), ratio);
+                else
+                    std::printf("%-48s %-24s %-8.3f <= %.2f %s\n", key.c_str(), who.c_str(), ratio, goal->second,
+                                ratio <= goal->second ? "met" : "MISSED");
             }
         }
         std::fflush(stdout);
@@ -79,6 +89,7 @@ private:
         bool fromMedian = false;
     };
     std::map<std::string, std::map<std::string, Time>> times_;
+    std::map<std::string, double> goals_; // by key, from the "ours" run
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 // SetR1 against Boost.ICL's interval_set<double> with closed intervals, on the
 // same data: the union of two sets of disjoint intervals (1e4 and 1e5 each),
 // the intersection of a set of 1e5 with one interval (covering the middle half
-// of its span, and a narrow window of 1%), and 1e4 intervals inserted one by
-// one in random order. Copies of the operands are made outside the timing.
+// of its span, and a narrow window of 1%), 1e4 intervals inserted one by one in
+// random order, and 1e5 and 1e6 intervals in random order united at once
+// (against ICL's one-by-one +=), with the growth from 1e5 to 1e6. Copies of
+// the operands are made outside the timing.
 #include <ymbase/interval/set_r1.h>
 
 #include <benchmark/benchmark.h>
@@ -151,6 +153,59 @@ void InsertIcl(benchmark::State& state)
         benchmark::DoNotOptimize(s.iterative_size());
     }
 }
+
+// Many intervals at once: our bulk union against ICL's one-by-one +=, the way
+// each library's users build a set from a pile of intervals. Each side gets
+// the intervals in its own form, made outside the timing.
+void BulkOurs(benchmark::State& state, std::size_t n)
+{
+    std::vector<YM::RangeR1> items;
+    for (const auto& [a, b] : Shuffled(n))
+        items.emplace_back(a, b);
+    for (auto _ : state) {
+        YM::SetR1 s;
+        s.UniteMany(items.data(), YM::INT_PTR(items.size()));
+        benchmark::DoNotOptimize(s.GetData());
+    }
+}
+
+void BulkIcl(benchmark::State& state, std::size_t n)
+{
+    std::vector<IclInterval> items;
+    for (const auto& [a, b] : Shuffled(n))
+        items.push_back(Closed(a, b));
+    for (auto _ : state) {
+        IclSet s;
+        for (const IclInterval& r : items)
+            s += r;
+        benchmark::DoNotOptimize(s.iterative_size());
+    }
+}
+
+// bulk_random/<n>: ours and ICL, goal 1.0; bulk_growth/1e6: ours at 1e6 over
+// ours at 1e5, goal 12 (a sort and a sweep: n log n at most).
+const bool bulkRegistered = [] {
+    for (const auto& [tag, n] : {std::pair<const char*, std::size_t>{"1e5", 100000}, {"1e6", 1000000}}) {
+        const std::string name = std::string("bulk_random/") + tag;
+        benchmark::RegisterBenchmark((name + ":ours").c_str(),
+                                     [n](benchmark::State& st) {
+                                         BulkOurs(st, n);
+                                         st.counters["goal"] = 1.0;
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + ":icl").c_str(), [n](benchmark::State& st) { BulkIcl(st, n); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("bulk_growth/1e6:ours",
+                                 [](benchmark::State& st) {
+                                     BulkOurs(st, 1000000);
+                                     st.counters["goal"] = 12.0;
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bulk_growth/1e6:1e5", [](benchmark::State& st) { BulkOurs(st, 100000); })
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
 

@@ -2,9 +2,12 @@
 
 #include <ymbase/platform/exception.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace YM {
 
@@ -243,11 +246,201 @@ void SetR1::Unite(const SetR1& other)
             ++j;
     }
     if (!ordered) {
-        UniteEach(other);
+        if (!UniteSorted(o, m))
+            UniteEach(other);
         return;
     }
     res.SetSize(k + 1);
     CArray<RangeR1>::operator=(std::move(res));
+}
+
+namespace {
+
+// An interval to unite, carried through the sort so that the sweep reads in
+// order: its limits, and 2 k + flag for its place k in the given order.
+struct Piece {
+    double a;
+    double b;
+    INT_PTR t;
+};
+
+// The pieces of the intervals r[k] that are not empty, sorted by (a, t):
+// scattered straight from r into buckets of equal width between the lowest
+// and the highest start lo and hi (a few intervals each when the starts are
+// spread evenly), then each bucket sorted on its own. m: their number.
+std::vector<Piece> SortedPieces(const RangeR1* r, INT_PTR count, std::size_t m, double lo, double hi)
+{
+    const auto less = [](const Piece& x, const Piece& y) { return x.a < y.a || (x.a == y.a && x.t < y.t); };
+    const auto piece = [r](INT_PTR k) { return Piece{r[k].a, r[k].b, 2 * k + (r[k].external ? 1 : 0)}; };
+    std::vector<Piece> p(m);
+    const std::size_t buckets = std::clamp<std::size_t>(m / 8, 1, std::size_t(1) << 17);
+    const double scale = double(buckets) / (hi - lo);
+    if (buckets < 16 || !std::isfinite(hi - lo) || !std::isfinite(scale)) {
+        std::size_t q = 0;
+        for (INT_PTR k = 0; k < count; ++k)
+            if (!r[k].IsEmpty())
+                p[q++] = piece(k);
+        std::sort(p.begin(), p.end(), less);
+        return p;
+    }
+    // Monotone in a: equal starts share a bucket, and the buckets are in order.
+    const auto bucket = [lo, scale, buckets](double a) {
+        return std::min(buckets - 1, std::size_t((a - lo) * scale));
+    };
+    std::vector<std::size_t> next(buckets + 1, 0);
+    for (INT_PTR k = 0; k < count; ++k)
+        if (!r[k].IsEmpty())
+            ++next[bucket(r[k].a) + 1];
+    for (std::size_t b = 1; b <= buckets; ++b)
+        next[b] += next[b - 1];
+    const std::vector<std::size_t> start(next);
+    for (INT_PTR k = 0; k < count; ++k)
+        if (!r[k].IsEmpty())
+            p[next[bucket(r[k].a)]++] = piece(k);
+    for (std::size_t b = 0; b < buckets; ++b)
+        std::sort(p.begin() + std::ptrdiff_t(start[b]), p.begin() + std::ptrdiff_t(start[b + 1]), less);
+    return p;
+}
+
+// Prefix maxima over positions 0 ... n - 1, NaN while nothing is stored.
+class PrefixMax {
+public:
+    explicit PrefixMax(std::size_t n) : m_v(n + 1, std::numeric_limits<double>::quiet_NaN()) {}
+    void Raise(std::size_t pos, double x)
+    {
+        for (std::size_t k = pos + 1; k < m_v.size(); k += k & (~k + 1))
+            m_v[k] = std::fmax(m_v[k], x);
+    }
+    // The largest value stored at positions below end; NaN when none.
+    double Below(std::size_t end) const
+    {
+        double best = std::numeric_limits<double>::quiet_NaN();
+        for (std::size_t k = end; k > 0; k -= k & (~k + 1))
+            best = std::fmax(best, m_v[k]);
+        return best;
+    }
+
+private:
+    std::vector<double> m_v;
+};
+
+} // namespace
+
+bool SetR1::UniteSorted(const RangeR1* r, INT_PTR count)
+{
+    if (!IsStrictlyOrdered())
+        return false;
+    const RangeR1* s = m_pData;
+    const INT_PTR n = m_nSize;
+    std::size_t m = 0; // intervals that are not empty
+    double lo = 0, hi = 0; // their lowest and highest start
+    bool someSet = false, someClear = false;
+    for (INT_PTR k = 0; k < count; ++k) {
+        const RangeR1& e = r[k];
+        if (e.IsEmpty())
+            continue;
+        if (!(e.a <= e.b))
+            return false;
+        lo = m == 0 ? e.a : std::min(lo, e.a);
+        hi = m == 0 ? e.a : std::max(hi, e.a);
+        ++m;
+        (e.external ? someSet : someClear) = true;
+    }
+    if (m == 0)
+        return true;
+    for (INT_PTR k = 0; k < n; ++k)
+        (s[k].external ? someSet : someClear) = true;
+    const std::vector<Piece> p = SortedPieces(r, count, m, lo, hi);
+
+    // One by one, a merged element keeps the flag of its lowest founder: an
+    // interval that met nothing when it came (this set's elements count as
+    // founders). With one flag value throughout, every interval may count as one.
+    std::vector<char> founder; // by sorted place; empty: every one
+    if (someSet && someClear) {
+        founder.assign(m, 1);
+        std::vector<std::size_t> byTime(m); // sorted places in the given order
+        {
+            std::vector<std::size_t> place(std::size_t(count), 0);
+            for (std::size_t q = 0; q < m; ++q)
+                place[std::size_t(p[q].t / 2)] = q;
+            std::size_t t = 0;
+            for (INT_PTR k = 0; k < count; ++k)
+                if (!r[k].IsEmpty())
+                    byTime[t++] = place[std::size_t(k)];
+        }
+        PrefixMax earlier(m); // ends of the intervals that came before, at their sorted places
+        for (const std::size_t q : byTime) {
+            const Piece& e = p[q];
+            // This set's elements: the first ending at or after e.a.
+            const RangeR1* f = std::partition_point(s, s + n, [&e](const RangeR1& x) { return x.b < e.a; });
+            bool meets = f != s + n && f->a <= e.b;
+            if (!meets) {
+                // Earlier intervals starting at or before e.b: one meets e when its end reaches e.a.
+                const auto end =
+                    std::partition_point(p.begin(), p.end(), [&e](const Piece& x) { return x.a <= e.b; });
+                meets = earlier.Below(std::size_t(end - p.begin())) >= e.a;
+            }
+            founder[q] = meets ? 0 : 1;
+            earlier.Raise(q, e.b);
+        }
+    }
+
+    // Sweep this set and the intervals in order of their starts (this set's
+    // element first on a tie, as it came first). Each output element is a
+    // connected component: the lowest start and the highest end, the earlier
+    // value on a tie, and the flag of its first founder.
+    SetR1 res;
+    res.m_nGrowBy = m_nGrowBy;
+    res.SetSize(n + INT_PTR(m));
+    RangeR1* out = res.m_pData;
+    INT_PTR i = 0, w = -1;
+    std::size_t j = 0;
+    INT_PTR endTime = -1; // t of the interval that gave out[w].b; -1 for this set's
+    bool taken = false;   // the flag of out[w] is final
+    while (i < n || j < m) {
+        const bool fromS = j >= m || (i < n && s[i].a <= p[j].a);
+        const double a = fromS ? s[i].a : p[j].a;
+        const double b = fromS ? s[i].b : p[j].b;
+        const bool external = fromS ? s[i].external : (p[j].t & 1) != 0;
+        const INT_PTR t = fromS ? -1 : p[j].t;
+        const bool founds = fromS || founder.empty() || founder[j] != 0;
+        if (fromS)
+            ++i;
+        else
+            ++j;
+        if (w >= 0 && a <= out[w].b) {
+            RangeR1& cur = out[w];
+            if (b > cur.b || (b == cur.b && t < endTime)) {
+                cur.b = b;
+                endTime = t;
+            }
+            if (founds && !taken) {
+                cur.external = external;
+                taken = true;
+            }
+        } else {
+            RangeR1& cur = out[++w];
+            cur.a = a;
+            cur.b = b;
+            cur.external = founds && external;
+            endTime = t;
+            taken = founds;
+        }
+    }
+    res.SetSize(w + 1);
+    CArray<RangeR1>::operator=(std::move(res));
+    return true;
+}
+
+void SetR1::UniteMany(const RangeR1* r, INT_PTR count)
+{
+    if (count < 0 || (count > 0 && r == nullptr))
+        ThrowInvalidArg("SetR1::UniteMany: no intervals");
+    if (count == 0 || UniteSorted(r, count))
+        return;
+    const std::vector<RangeR1> copy(r, r + count); // r may live in this set
+    for (const RangeR1& e : copy)
+        Unite(e);
 }
 
 bool SetR1::IntersectEach(const RangeR1& arg)

@@ -1,7 +1,6 @@
 #include <ymbase/object/dictionary.h>
 #include <ymbase/text/string_utils.h>
 
-#include <bit>
 #include <memory>
 
 namespace YM {
@@ -21,6 +20,27 @@ bool isBasicValueType(EDictionaryType_QN t) noexcept
     return t >= eDictTypeInt && t <= eDictType3State;
 }
 
+// item as a T, or null when it is of another class.
+template <class T>
+T* asClass(Dictionary::Item* item) noexcept
+{
+    return item != nullptr && item->m_eClass == T::kClass ? static_cast<T*>(item) : nullptr;
+}
+template <class T>
+const T* asClass(const Dictionary::Item* item) noexcept
+{
+    return asClass<T>(const_cast<Dictionary::Item*>(item));
+}
+
+// The item of name in map, null when missing or name is null. Every lookup
+// by name goes through here, inlined (FindItem is exported, so a call to it
+// from inside the library could not be).
+inline Dictionary::Item* lookup(const CMapStringToPtr& map, const char* name) noexcept
+{
+    void* p = nullptr;
+    return map.Lookup(name, p) ? static_cast<Dictionary::Item*>(p) : nullptr;
+}
+
 } // namespace
 
 // ---- Items ---------------------------------------------------------------------
@@ -35,16 +55,6 @@ void Dictionary::Item::Copy(const Item* source)
     m_strDescription = source->m_strDescription;
 }
 
-double Dictionary::ItemBasic::GetDouble() const noexcept
-{
-    return std::bit_cast<double>(m_nValue);
-}
-
-void Dictionary::ItemBasic::SetDouble(double v) noexcept
-{
-    m_nValue = std::bit_cast<uint64_t>(v);
-}
-
 Dictionary::Item* Dictionary::ItemBasic::Clone() const
 {
     return new ItemBasic(*this);
@@ -54,7 +64,7 @@ void Dictionary::ItemBasic::Copy(const Item* source)
 {
     Item::Copy(source);
     if (source != nullptr && isBasicValueType(source->m_eType))
-        if (const auto* b = dynamic_cast<const ItemBasic*>(source))
+        if (const auto* b = asClass<ItemBasic>(source))
             m_nValue = b->m_nValue;
 }
 
@@ -67,7 +77,7 @@ void Dictionary::ItemString::Copy(const Item* source)
 {
     Item::Copy(source);
     if (source != nullptr && source->m_eType == eDictTypeString)
-        if (const auto* s = dynamic_cast<const ItemString*>(source))
+        if (const auto* s = asClass<ItemString>(source))
             m_strValue = s->m_strValue;
 }
 
@@ -80,7 +90,7 @@ void Dictionary::ItemVariant::Copy(const Item* source)
 {
     Item::Copy(source);
     if (source != nullptr && source->m_eType == eDictTypeVariant)
-        if (const auto* v = dynamic_cast<const ItemVariant*>(source))
+        if (const auto* v = asClass<ItemVariant>(source))
             m_varValue = v->m_varValue;
 }
 
@@ -93,7 +103,7 @@ void Dictionary::ItemInterface::Copy(const Item* source)
 {
     Item::Copy(source);
     if (source != nullptr && source->m_eType == eDictTypeInterface)
-        if (const auto* i = dynamic_cast<const ItemInterface*>(source))
+        if (const auto* i = asClass<ItemInterface>(source))
             m_pValue = i->m_pValue;
 }
 
@@ -145,18 +155,20 @@ HRESULT Dictionary::QueryInterface(REFIID riid, void** ppv)
 void Dictionary::Insert(const char* name, Item* item)
 {
     item->m_nIndex = static_cast<int>(m_order.size());
-    m_order.push_back(Entry{name, item});
+    // The map's copy of a long name is allocated first, next to the item just
+    // made, so that a lookup finds the name and the item close together.
+    m_map.SetAt(name, item);
     try {
-        m_map.SetAt(name, item);
+        m_order.push_back(Entry{name, item});
     } catch (...) {
-        m_order.pop_back();
+        m_map.RemoveKey(name);
         throw;
     }
 }
 
 bool Dictionary::AddItem(const char* name, EDictionaryType_QN type, const char* description)
 {
-    if (name == nullptr || type == eDictTypeNone || FindItem(name) != nullptr)
+    if (name == nullptr || type == eDictTypeNone || lookup(m_map, name) != nullptr)
         return false;
     std::unique_ptr<Item> item(CreateNewItem(type));
     if (description != nullptr)
@@ -182,8 +194,7 @@ Dictionary::Item* Dictionary::CreateNewItem(EDictionaryType_QN type)
 
 Dictionary::Item* Dictionary::FindItem(const char* name) const
 {
-    void* p = nullptr;
-    return m_map.Lookup(name, p) ? static_cast<Item*>(p) : nullptr;
+    return lookup(m_map, name);
 }
 
 Dictionary::Item* Dictionary::GetItem(int position) const
@@ -195,18 +206,18 @@ Dictionary::Item* Dictionary::GetItem(int position) const
 
 bool Dictionary::IsIn(const char* name) const
 {
-    return FindItem(name) != nullptr;
+    return lookup(m_map, name) != nullptr;
 }
 
 bool Dictionary::IsIn(const char* name, EDictionaryType_QN type) const
 {
-    const Item* item = FindItem(name);
+    const Item* item = lookup(m_map, name);
     return item != nullptr && item->m_eType == type;
 }
 
 EDictionaryType_QN Dictionary::GetParamType(const char* name) const
 {
-    const Item* item = FindItem(name);
+    const Item* item = lookup(m_map, name);
     return item != nullptr ? item->m_eType : eDictTypeNone;
 }
 
@@ -229,7 +240,7 @@ std::string Dictionary::GetParamName(int index) const
 
 bool Dictionary::GetParamDescription(const char* name, std::string& out) const
 {
-    const Item* item = FindItem(name);
+    const Item* item = lookup(m_map, name);
     if (item == nullptr)
         return false;
     out = item->m_strDescription;
@@ -255,10 +266,10 @@ EDictionaryType_QN Dictionary::IntToType(int type) noexcept
 template <class T>
 T* Dictionary::FindTyped(const char* name, EDictionaryType_QN type) const
 {
-    Item* item = FindItem(name);
+    Item* item = lookup(m_map, name);
     if (item == nullptr || item->m_eType != type)
         return nullptr;
-    return dynamic_cast<T*>(item);
+    return asClass<T>(item);
 }
 
 // ---- Typed reads -----------------------------------------------------------------
@@ -369,7 +380,7 @@ Dictionary::Item* Dictionary::FindOrCreate(const char* name, EDictionaryType_QN 
 {
     if (name == nullptr)
         return nullptr;
-    if (Item* item = FindItem(name))
+    if (Item* item = lookup(m_map, name))
         return item;
     std::unique_ptr<Item> item(CreateNewItem(type));
     Insert(name, item.get());
@@ -382,7 +393,7 @@ T* Dictionary::FindOrCreateTyped(const char* name, EDictionaryType_QN type)
     Item* item = FindOrCreate(name, type);
     if (item == nullptr || item->m_eType != type)
         return nullptr;
-    return dynamic_cast<T*>(item);
+    return asClass<T>(item);
 }
 
 void Dictionary::SetInt(const char* name, int value)
@@ -461,7 +472,7 @@ void* Dictionary::PushPointer(const char* name, void* p)
 
 void Dictionary::Remove(const char* name)
 {
-    Item* item = FindItem(name);
+    Item* item = lookup(m_map, name);
     if (item == nullptr)
         return;
     const size_t i = static_cast<size_t>(item->m_nIndex);
@@ -522,7 +533,7 @@ HRESULT Dictionary::DictionaryFace<I>::GetParamDescription(const char* name, BST
 {
     if (description == nullptr)
         return S_OK;
-    const Item* item = this->GetOwner()->FindItem(name);
+    const Item* item = lookup(this->GetOwner()->m_map, name);
     if (item == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
     HVString::CStringToBSTR(item->m_strDescription, description);

@@ -259,6 +259,158 @@ TEST(SetR1Differential, UniteOfOneIntervalByBisection)
     }
 }
 
+namespace {
+
+// The definition of UniteMany: one Unite per interval, in the given order.
+SetR1 UnitedOneByOne(SetR1 s, const std::vector<RangeR1>& items)
+{
+    for (const RangeR1& r : items)
+        s.Unite(r);
+    return s;
+}
+
+SetR1 UnitedAtOnce(SetR1 s, const std::vector<RangeR1>& items)
+{
+    s.UniteMany(items.data(), YM::INT_PTR(items.size()));
+    return s;
+}
+
+} // namespace
+
+TEST(SetR1Differential, UniteManyAgainstOneByOne)
+{
+    // Touching limits, gaps within T, singletons, signed zeros, empties,
+    // reversed and NaN intervals (the loop then), on sets in strict order and
+    // on anything; flags mixed, all clear and all set.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int swept = 0;
+    for (unsigned seed = 1; seed <= 4000; ++seed) {
+        std::mt19937 g(seed);
+        const SetR1 s = seed % 9 == 0 ? AnySet(g, int(g() % 8)) : OrderedSet(g, int(g() % 10));
+        std::vector<RangeR1> items(g() % 40);
+        const int flags = int(seed % 3); // 0 mixed, 1 all clear, 2 all set
+        for (RangeR1& r : items) {
+            r = Interval(g, seed % 5 == 0);
+            if (g() % 12 == 0)
+                r = RangeR1(); // empty
+            if (seed % 97 == 0 && g() % 10 == 0)
+                r.b = nan;
+            if (flags != 0)
+                r.external = flags == 2;
+        }
+        SetR1 base(s);
+        for (YM::INT_PTR k = 0; flags != 0 && k < base.GetSize(); ++k)
+            base.ElementAt(k).external = flags == 2;
+        swept += base.IsStrictlyOrdered() && std::all_of(items.begin(), items.end(), [](const RangeR1& r) {
+                     return r.IsEmpty() || r.a <= r.b;
+                 });
+        ASSERT_TRUE(Identical(UnitedAtOnce(base, items), UnitedOneByOne(base, items))) << "seed " << seed;
+    }
+    EXPECT_GT(swept, 2500); // the sweep, not the loop, was the one exercised
+}
+
+TEST(SetR1Differential, UniteManyOfManyIntervals)
+{
+    // Enough intervals, on a finer grid, that many founders of one element
+    // meet late and flags pass through long chains of merges.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 g(seed);
+        std::vector<RangeR1> items(500 + g() % 1500);
+        for (RangeR1& r : items) {
+            const double a = double(g() % 20000) * 0.25 + (g() % 4 == 0 ? 5e-11 : 0.0);
+            const double len = g() % 6 == 0 ? 0.0 : double(g() % 8) * 0.25;
+            r = RangeR1(a, a + len);
+            r.external = g() % 2 == 0;
+        }
+        // Unlimited and huge starts: a span that no bucket width covers.
+        const double inf = std::numeric_limits<double>::infinity();
+        if (seed % 4 == 1)
+            items[g() % items.size()] = RangeR1(-inf, -1e308);
+        if (seed % 4 == 2)
+            items[g() % items.size()] = RangeR1(1e308, inf);
+        if (seed % 4 == 3)
+            items[g() % items.size()] = RangeR1(-1.5e308, 2);
+        const SetR1 s = seed % 2 ? OrderedSet(g, 20) : SetR1();
+        ASSERT_TRUE(Identical(UnitedAtOnce(s, items), UnitedOneByOne(s, items))) << "seed " << seed;
+    }
+}
+
+TEST(SetR1UniteMany, Cases)
+{
+    struct Case {
+        Limits set;
+        Limits items;
+        Limits expected;
+    };
+    const Case cases[] = {
+        {{}, {{4, 5}, {0, 1}, {2, 3}}, {{0, 1}, {2, 3}, {4, 5}}},
+        {{}, {{2, 3}, {0, 1}, {1, 2}}, {{0, 3}}},                       // touching limits merge
+        {{}, {{1 + 5e-11, 2}, {0, 1}}, {{0, 1}, {1 + 5e-11, 2}}},       // a gap within T keeps apart
+        {{}, {{1, 1}, {0, 1}, {3, 3}}, {{0, 1}, {3, 3}}},               // singletons
+        {{}, {{5, 4}, {0, 1}, {9, 8}}, {{0, 1}}},                       // empties ignored
+        {{{0, 1}, {2, 3}, {4, 5}}, {{3.5, 3.7}, {0.5, 3.5}}, {{0, 3.7}, {4, 5}}},
+        {{{0, 1}, {2, 3}}, {{-5, -4}, {6, 7}, {-5, 10}}, {{-5, 10}}},
+        {{{0, 1}}, {}, {{0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SetR1 s;
+        for (const auto& [a, b] : c.set)
+            s.AddRange(a, b);
+        std::vector<RangeR1> items;
+        for (const auto& [a, b] : c.items)
+            items.emplace_back(a, b);
+        const SetR1 u = UnitedAtOnce(s, items);
+        EXPECT_EQ(Of(u), c.expected);
+        EXPECT_TRUE(Identical(u, UnitedOneByOne(s, items)));
+    }
+}
+
+TEST(SetR1UniteMany, FirstOfEqualLimitsAndLowestFounderFlag)
+{
+    // [-1, +0] then [-2, -0]: the first end stays +0; the other way round -0.
+    const std::vector<RangeR1> up = {RangeR1(-1, 0.0), RangeR1(-2, -0.0)};
+    const std::vector<RangeR1> down = {RangeR1(-2, -0.0), RangeR1(-1, 0.0)};
+    const SetR1 u = UnitedAtOnce(SetR1(), up), d = UnitedAtOnce(SetR1(), down);
+    ASSERT_EQ(u.GetSize(), 1);
+    ASSERT_EQ(d.GetSize(), 1);
+    EXPECT_FALSE(std::signbit(u.GetData()[0].b));
+    EXPECT_TRUE(std::signbit(d.GetData()[0].b));
+    // [5, 6] (set) and [0, 1] (clear) met nothing when they came; [0.5, 5.5]
+    // joins them: the lower founder's flag stays, whatever came first.
+    std::vector<RangeR1> items = {RangeR1(5, 6), RangeR1(0, 1), RangeR1(0.5, 5.5)};
+    items[0].external = true;
+    SetR1 s = UnitedAtOnce(SetR1(), items);
+    ASSERT_EQ(Of(s), (Limits{{0, 6}}));
+    EXPECT_FALSE(s.GetData()[0].external);
+    EXPECT_TRUE(Identical(s, UnitedOneByOne(SetR1(), items)));
+    // [0.5, 5.5] first: it founds the element, and the later two only join it.
+    std::rotate(items.begin(), items.begin() + 2, items.end());
+    items[0].external = true;
+    items[1].external = false;
+    s = UnitedAtOnce(SetR1(), items);
+    EXPECT_TRUE(s.GetData()[0].external);
+    EXPECT_TRUE(Identical(s, UnitedOneByOne(SetR1(), items)));
+}
+
+TEST(SetR1UniteMany, OwnElementsAndBadArguments)
+{
+    SetR1 s = Make({{0, 1}, {2, 3}, {5, 6}});
+    s.AddRange(0.5, 5.5); // out of order: the loop
+    SetR1 t(s);
+    s.UniteMany(s.GetData() + 2, 2);
+    t.Unite(RangeR1(5, 6));
+    t.Unite(RangeR1(0.5, 5.5));
+    EXPECT_TRUE(Identical(s, t));
+    SetR1 o = Make({{0, 1}, {2, 3}});
+    o.UniteMany(o.GetData(), o.GetSize());
+    EXPECT_EQ(Of(o), (Limits{{0, 1}, {2, 3}}));
+    const RangeR1 one(7, 8);
+    EXPECT_TRUE(ThrowsInvalidArg([&] { o.UniteMany(&one, -1); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { o.UniteMany(nullptr, 2); }));
+    o.UniteMany(nullptr, 0);
+    EXPECT_EQ(Of(o), (Limits{{0, 1}, {2, 3}}));
+}
+
 TEST(SetR1Differential, IntersectWithOneInterval)
 {
     for (unsigned seed = 1; seed <= 3000; ++seed) {

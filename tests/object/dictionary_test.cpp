@@ -274,6 +274,30 @@ TEST(DictionaryItems, ItemCopyAndClone)
     EXPECT_EQ(d.GetParamType("n"), eDictTypeString);
 }
 
+TEST(DictionaryItems, TypedReadsSeeWritesThroughTheItem)
+{
+    // The typed reads answer from the item itself, whatever was written to it
+    // through FindItem: its value, and a type taken over by Copy.
+    Dictionary d;
+    d.SetDouble("x", 1.5);
+    static_cast<Dictionary::ItemBasic*>(d.FindItem("x"))->SetDouble(2.5);
+    EXPECT_EQ(d.GetDouble("x"), 2.5);
+    Dictionary::ItemBasic integer(eDictTypeInt);
+    integer.SetInt(7);
+    d.FindItem("x")->Copy(&integer);
+    EXPECT_EQ(d.GetDouble("x"), 1e307);
+    EXPECT_EQ(d.GetInt("x"), 7);
+
+    const char* longName = "a_parameter_name_longer_than_sixteen_bytes";
+    d.SetString(longName, std::string("v"));
+    static_cast<Dictionary::ItemString*>(d.FindItem(longName))->m_strValue = "w";
+    EXPECT_EQ(d.GetString(longName), "w");
+    // A clone keeps its class: the copied dictionary reads it as a string.
+    Dictionary copy(d);
+    EXPECT_EQ(copy.GetString(longName), "w");
+    EXPECT_EQ(copy.GetInt("x"), 7);
+}
+
 TEST(DictionaryItems, IntToType)
 {
     const int in[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};

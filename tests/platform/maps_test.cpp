@@ -173,3 +173,37 @@ TEST(MapStringToPtr, ManyKeysSurviveGrowthAndRemoval)
         }
     }
 }
+
+TEST(MapStringToPtr, KeysDifferingInOneByteAtAnyPlace)
+{
+    // Keys of every length up to 40, each against the same key with one byte
+    // changed at every place: short keys are compared inline, long ones not.
+    using Traits = detail::StringKeyTraits;
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string key(n, 'k');
+        EXPECT_TRUE(Traits::Eq(key, std::string(n, 'k'))) << n;
+        EXPECT_FALSE(Traits::Eq(key, std::string(n + 1, 'k'))) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string other = key;
+            other[at] = 'K';
+            EXPECT_FALSE(Traits::Eq(key, other)) << n << " " << at;
+        }
+    }
+    CMapStringToPtr m;
+    for (std::size_t n = 1; n <= 40; ++n)
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string k(n, 'k');
+            k[at] = 'K';
+            m.SetAt(k, P(n * 100 + at));
+        }
+    for (std::size_t n = 1; n <= 40; ++n) {
+        void* v = nullptr;
+        EXPECT_FALSE(m.Lookup(std::string(n, 'k'), v)) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string k(n, 'k');
+            k[at] = 'K';
+            ASSERT_TRUE(m.Lookup(k, v));
+            EXPECT_EQ(v, P(n * 100 + at));
+        }
+    }
+}

@@ -68,10 +68,26 @@ public:
     // (a > b + T) is ignored. The place is found by bisection over the ends b,
     // the shift is one block move.
     // Identical to UniteLinear where the ends b do not decrease (every set kept by Unite); elsewhere the place may differ.
+    // Each call may move the tail of the array, so a loop of it over n
+    // intervals in no particular order costs O(n^2) time: UniteMany unites
+    // many at once.
     void Unite(const RangeR1& r);
+    // Unite(r[0]), Unite(r[1]), ..., Unite(r[count - 1]) in this order, with
+    // the identical result: the same elements, limits bit for bit and flags.
+    // The order of r decides only what the one-by-one union makes of equal
+    // limits (the first of them stays: the sign of a zero), of the flags (a
+    // merged element keeps that of its lowest interval that met nothing when
+    // it came) and of intervals reversed within T or with NaN limits; the
+    // result reproduces that. When this set is in strict order
+    // (IsStrictlyOrdered) and no r[k] is reversed or NaN, a sorted copy of r
+    // is merged with the set in one sweep: O(count log count + size) time and
+    // O(count) memory; otherwise it is the loop of Unite. r may point into
+    // this set. count < 0, or r null with count > 0, throws.
+    void UniteMany(const RangeR1* r, INT_PTR count);
     // Unite with each of other's elements in order. When both sets are in
     // strict order (each a <= b, each b < next a) the result, identical to the
-    // element-by-element one, is merged in time linear in both sizes.
+    // element-by-element one, is merged in time linear in both sizes; when
+    // only this set is, as UniteMany.
     void Unite(const SetR1& other);
     // Intersects each element with r (RangeR1::Intersect) and removes those
     // left empty; true when any element is left. Linear in the size.
@@ -149,6 +165,9 @@ protected:
 
 private:
     void UniteAt(const RangeR1& r, INT_PTR i, INT_PTR j);
+    // The sweep of UniteMany; false, with nothing changed, where it does not
+    // apply (this set not in strict order, an r[k] reversed or NaN).
+    bool UniteSorted(const RangeR1* r, INT_PTR count);
 };
 
 // A set whose overlapping elements are pushed apart, outward from the middle one.

@@ -20,6 +20,7 @@
 #include <ymbase/platform/export.h>
 #include <ymbase/platform/maps.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ public:
 
     class YM_API Item {
     public:
+        // Which of the classes below an item is (Other: a class derived from
+        // Item directly). Fixed at construction, unlike m_eType, which Copy
+        // takes from its source; lets the dictionary check the class of an
+        // item without a dynamic cast.
+        enum EClass : uint8_t { eClassOther, eClassBasic, eClassString, eClassVariant, eClassInterface };
+
         explicit Item(EDictionaryType_QN type) noexcept : m_eType(type) {}
         Item(const Item&) = default;
         Item& operator=(const Item&) = delete;
@@ -61,24 +68,29 @@ public:
         virtual ~Item();
 
         EDictionaryType_QN m_eType;
+        const EClass m_eClass = eClassOther; // in the padding after m_eType
         std::string m_strDescription;
         int m_nIndex = 0;
+
+    protected:
+        Item(EDictionaryType_QN type, EClass cls) noexcept : m_eType(type), m_eClass(cls) {}
     };
 
     // Integer, double, bool, three-state or pointer in one 64-bit slot.
     class YM_API ItemBasic : public Item {
     public:
-        explicit ItemBasic(EDictionaryType_QN type) noexcept : Item(type) {}
+        static constexpr EClass kClass = eClassBasic;
+        explicit ItemBasic(EDictionaryType_QN type) noexcept : Item(type, kClass) {}
         Item* Clone() const override;
         // Takes the value for types 1 to 4 only (a pointer value is not copied).
         void Copy(const Item* source) override;
 
         int GetInt() const noexcept { return static_cast<int>(static_cast<int64_t>(m_nValue)); }
-        double GetDouble() const noexcept;
+        double GetDouble() const noexcept { return std::bit_cast<double>(m_nValue); }
         bool GetBool() const noexcept { return m_nValue != 0; }
         void* GetPointer() const noexcept { return reinterpret_cast<void*>(static_cast<uintptr_t>(m_nValue)); }
         void SetInt(int v) noexcept { m_nValue = static_cast<uint64_t>(static_cast<int64_t>(v)); }
-        void SetDouble(double v) noexcept;
+        void SetDouble(double v) noexcept { m_nValue = std::bit_cast<uint64_t>(v); }
         void SetBool(bool v) noexcept { m_nValue = v ? 1 : 0; }
         void SetPointer(void* p) noexcept { m_nValue = reinterpret_cast<uintptr_t>(p); }
 
@@ -87,7 +99,8 @@ public:
 
     class YM_API ItemString : public Item {
     public:
-        ItemString() : Item(eDictTypeString) {}
+        static constexpr EClass kClass = eClassString;
+        ItemString() : Item(eDictTypeString, kClass) {}
         Item* Clone() const override;
         void Copy(const Item* source) override;
 
@@ -97,7 +110,8 @@ public:
     // Owns its VARIANT (deep copies; cleared at destruction).
     class YM_API ItemVariant : public Item {
     public:
-        ItemVariant() : Item(eDictTypeVariant) {}
+        static constexpr EClass kClass = eClassVariant;
+        ItemVariant() : Item(eDictTypeVariant, kClass) {}
         Item* Clone() const override;
         void Copy(const Item* source) override;
 
@@ -106,7 +120,8 @@ public:
 
     class YM_API ItemInterface : public Item {
     public:
-        ItemInterface() : Item(eDictTypeInterface) {}
+        static constexpr EClass kClass = eClassInterface;
+        ItemInterface() : Item(eDictTypeInterface, kClass) {}
         Item* Clone() const override;
         void Copy(const Item* source) override;
 

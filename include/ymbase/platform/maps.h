@@ -319,7 +319,17 @@ struct StringKeyTraits {
     static std::uint64_t Hash(std::string_view k) noexcept { return HashBytes(k.data(), k.size()); }
     static bool Eq(const std::string& a, std::string_view b) noexcept
     {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+        const std::size_t n = b.size();
+        if (a.size() != n)
+            return false;
+        const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+        const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+        // Up to 16 bytes inline, with overlapping loads that stay inside both keys.
+        if (n >= 8 && n <= 16)
+            return ((HashLoad64(p) ^ HashLoad64(q)) | (HashLoad64(p + n - 8) ^ HashLoad64(q + n - 8))) == 0;
+        if (n >= 4 && n < 8)
+            return ((HashLoad32(p) ^ HashLoad32(q)) | (HashLoad32(p + n - 4) ^ HashLoad32(q + n - 4))) == 0;
+        return std::memcmp(p, q, n) == 0;
     }
     static std::string Make(std::string_view k) { return std::string(k); }
 };
