@@ -135,7 +135,8 @@ void HVBlob::Serialize(CArchive& ar)
     std::unique_ptr<unsigned char[]> bytes;
     if (left != UINT64_MAX) {
         bytes = NewBytes(n);
-        ar.ReadExact(bytes.get(), n);
+        if (n)
+            ar.ReadExact(bytes.get(), n);
     } else {
         // The archive cannot tell what remains: grow while reading, so that a
         // corrupt size fails at the end of the data.
