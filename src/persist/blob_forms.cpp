@@ -172,8 +172,9 @@ void SerializeElements<HVBlob>(CArchive& ar, HVBlob* elements, INT_PTR n)
             detail::ArchiveWriteBytes(ar, rec, sizeof rec);
         } else {
             detail::ArchiveReadBytes(ar, rec, sizeof rec);
-            e.Construct();
-            e.autoDelete = rec[24] != 0;
+            // As a new element: the old one goes as its destructor says.
+            e.~HVBlob();
+            ::new (static_cast<void*>(&e)) HVBlob(rec[24] != 0);
         }
     }
 }

@@ -11,6 +11,10 @@
 #include <ymbase/persist/pcex_base.h>
 #include <ymbase/platform/archive.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace YM {
 
 // ---- RangeR1 ----------------------------------------------------------------
@@ -61,7 +65,7 @@ namespace {
 
 // Loading creates at most this many default ranges: the form carries no
 // range values, so a larger count is corrupt data rather than a real array.
-constexpr int32_t kMaxLoadedRanges = 1 << 20;
+constexpr int32_t kMaxLoadedRanges = 1 << 16;
 
 } // namespace
 
@@ -95,25 +99,28 @@ void CAISimpArr<Range>::Serialize(CArchive& ar)
 template <>
 void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n)
 {
-    constexpr INT_PTR kBatch = 128;
-    unsigned char buf[32 * kBatch];
+    // Records go through the archive in runs of up to 64 KiB, a buffer that
+    // stays in cache between the elements and the file.
+    constexpr INT_PTR kRun = 32768;
+    std::vector<unsigned char> buf(std::size_t(32 * std::min(n, kRun)));
     const bool storing = detail::ArchiveIsStoring(ar);
     for (INT_PTR done = 0; done < n;) {
-        const INT_PTR k = std::min(kBatch, n - done);
+        const INT_PTR k = std::min(kRun, n - done);
+        const std::size_t bytes = std::size_t(32 * k);
         RangeR1* e = elements + done;
         if (storing) {
-            std::memset(buf, 0, std::size_t(32 * k));
+            std::memset(buf.data(), 0, bytes);
             for (INT_PTR i = 0; i < k; ++i) {
-                unsigned char* rec = buf + 32 * i;
+                unsigned char* rec = buf.data() + 32 * i;
                 forms::PutDouble(rec + 8, e[i].a);
                 forms::PutDouble(rec + 16, e[i].b);
                 rec[24] = e[i].external ? 1 : 0;
             }
-            detail::ArchiveWriteBytes(ar, buf, std::size_t(32 * k));
+            detail::ArchiveWriteBytes(ar, buf.data(), bytes);
         } else {
-            detail::ArchiveReadBytes(ar, buf, std::size_t(32 * k));
+            detail::ArchiveReadBytes(ar, buf.data(), bytes);
             for (INT_PTR i = 0; i < k; ++i) {
-                const unsigned char* rec = buf + 32 * i;
+                const unsigned char* rec = buf.data() + 32 * i;
                 e[i].a = forms::GetDouble(rec + 8);
                 e[i].b = forms::GetDouble(rec + 16);
                 e[i].external = rec[24] != 0;

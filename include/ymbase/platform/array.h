@@ -312,12 +312,14 @@ public:
         m_nSize -= nCount;
     }
 
-    // Writes the count (archive count form) and the elements, or loads them:
-    // the count read, then the elements into new storage that replaces the
-    // old one only once all are read. Truncated data or a count that the
-    // archive's remaining bytes cannot hold throws CArchiveException and
-    // leaves the array as it was; storage grows with the data read, never by
-    // the count alone.
+    // Writes the count (archive count form) and the elements, or loads them.
+    // Truncated data, or a count that the archive's remaining bytes cannot
+    // hold, throws CArchiveException and leaves the array as it was: with
+    // fixed records and an archive that knows its remaining bytes the count
+    // is checked before anything changes and the elements are read in place
+    // (only a failure of the file itself, CFileException, can then stop the
+    // load part way); otherwise they are read into new storage, grown while
+    // they arrive, which replaces the old one once all are read.
     void Serialize(CArchive& ar) override
     {
         if (detail::ArchiveIsStoring(ar)) {
@@ -329,27 +331,25 @@ public:
         if (n > std::uint64_t(INTPTR_MAX / INT_PTR(sizeof(TYPE))))
             ThrowArchive(CArchiveException::badSchema);
         constexpr std::size_t kRecord = ArchiveRecordSize<TYPE>::value;
-        if (kRecord != 0 && n > detail::ArchiveBytesLeft(ar) / kRecord)
+        const std::uint64_t left = kRecord != 0 ? detail::ArchiveBytesLeft(ar) : UINT64_MAX;
+        if (n > left / (kRecord ? kRecord : 1))
             ThrowArchive(CArchiveException::endOfFile);
+        const INT_PTR total = INT_PTR(n);
+        if (left != UINT64_MAX) {
+            SetSize(total);
+            SerializeElements<TYPE>(ar, m_pData, total);
+            return;
+        }
         CArray loaded;
         loaded.m_nGrowBy = m_nGrowBy;
-        const INT_PTR total = INT_PTR(n);
-        if (kRecord != 0 && detail::ArchiveBytesLeft(ar) != UINT64_MAX) {
-            // The count is vouched for by the bytes left: one allocation.
-            loaded.SetSize(total);
-            SerializeElements<TYPE>(ar, loaded.m_pData, total);
-        } else {
-            // Grow while reading, doubling, so that a corrupt count fails at
-            // the end of the data rather than by allocating it all up front.
-            const INT_PTR chunk = std::max<INT_PTR>(1, INT_PTR(65536 / sizeof(TYPE)));
-            for (INT_PTR done = 0; done < total;) {
-                const INT_PTR k = std::min(chunk, total - done);
-                if (done + k > loaded.m_nMaxSize)
-                    loaded.Reserve(std::min(total, std::max(done + k, 2 * loaded.m_nMaxSize)));
-                loaded.SetSize(done + k);
-                SerializeElements<TYPE>(ar, loaded.m_pData + done, k);
-                done += k;
-            }
+        const INT_PTR chunk = std::max<INT_PTR>(1, INT_PTR(65536 / sizeof(TYPE)));
+        for (INT_PTR done = 0; done < total;) {
+            const INT_PTR k = std::min(chunk, total - done);
+            if (done + k > loaded.m_nMaxSize)
+                loaded.Reserve(std::min(total, std::max(done + k, 2 * loaded.m_nMaxSize)));
+            loaded.SetSize(done + k);
+            SerializeElements<TYPE>(ar, loaded.m_pData + done, k);
+            done += k;
         }
         std::swap(m_pData, loaded.m_pData);
         std::swap(m_nSize, loaded.m_nSize);
