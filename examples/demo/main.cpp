@@ -17,5 +17,6 @@ int main(int argc, char** argv)
     tour_arcsets(out);
     tour_persist(out);
     tour_dictionary(out);
+    tour_text(out);
     return 0;
 }

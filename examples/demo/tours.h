@@ -10,3 +10,4 @@ void tour_sets(const std::filesystem::path& out);
 void tour_arcsets(const std::filesystem::path& out);
 void tour_persist(const std::filesystem::path& out);
 void tour_dictionary(const std::filesystem::path& out);
+void tour_text(const std::filesystem::path& out);

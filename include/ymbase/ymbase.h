@@ -4,6 +4,7 @@
 #include <ymbase/platform/archive.h>
 #include <ymbase/platform/array.h>
 #include <ymbase/platform/com.h>
+#include <ymbase/platform/drawing.h>
 #include <ymbase/platform/exception.h>
 #include <ymbase/platform/export.h>
 #include <ymbase/platform/file.h>
@@ -11,6 +12,7 @@
 #include <ymbase/platform/object.h>
 #include <ymbase/platform/ptr_list.h>
 #include <ymbase/platform/system.h>
+#include <ymbase/platform/timer.h>
 #include <ymbase/platform/types.h>
 #include <ymbase/platform/unicode.h>
 #include <ymbase/platform/xml.h>
@@ -41,8 +43,11 @@
 #include <ymbase/data/ptr_map.h>
 #include <ymbase/data/row_buffer.h>
 
+#include <ymbase/text/font.h>
 #include <ymbase/text/name_compare.h>
 #include <ymbase/text/string_utils.h>
+#include <ymbase/text/text_qn.h>
+#include <ymbase/text/timer.h>
 
 #include <ymbase/object/dictionary.h>
 #include <ymbase/object/interface_map.h>

@@ -121,6 +121,19 @@ std::size_t Utf8ToUtf16(const char* src, std::size_t n, char16_t* dst) noexcept
     return o;
 }
 
+char32_t Utf8NextCodePoint(std::string_view utf8, std::size_t& i) noexcept
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (s[i] < 0x80)
+        return s[i++];
+    char16_t units[2];
+    int k = 0;
+    i += DecodeOne(s, i, utf8.size(), [&](char16_t u) { units[k++] = u; });
+    if (k == 2)
+        return 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00);
+    return units[0];
+}
+
 std::size_t Utf16Length(std::string_view utf8) noexcept
 {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());

@@ -19,6 +19,10 @@ YM_API std::size_t Utf8ToUtf16(const char* src, std::size_t n, char16_t* dst) no
 // bytes; returns the number of bytes written.
 YM_API std::size_t Utf16ToUtf8(const char16_t* src, std::size_t n, char* dst) noexcept;
 
+// The code point that starts at utf8[i] (i < size), with i moved past it;
+// U+FFFD for each maximal invalid subsequence, as above.
+YM_API char32_t Utf8NextCodePoint(std::string_view utf8, std::size_t& i) noexcept;
+
 // Number of UTF-16 units that Utf8ToUtf16 produces for the input.
 YM_API std::size_t Utf16Length(std::string_view utf8) noexcept;
 // Number of UTF-8 bytes that Utf16ToUtf8 produces for the input.
