@@ -10,6 +10,8 @@
 #include <ymbase/interval/range_r1.h>
 #include <ymbase/persist/pcex_base.h>
 #include <ymbase/platform/exception.h>
+#include <ymbase/text/font.h>
+#include <ymbase/text/text_qn.h>
 
 #include <cmath>
 #include <cstddef>
@@ -125,6 +127,29 @@ void LoadRows(PCExBase& x)
     }
 }
 
+// Texts need not survive a document round trip (the parser folds carriage
+// returns and drops white-space-only text), so only the numbers are compared.
+bool SameNumbers(const FontSpecs& p, const FontSpecs& q)
+{
+    return p.m_nSize == q.m_nSize && std::memcmp(p.m_color, q.m_color, 3) == 0 &&
+           std::memcmp(p.m_bkColor, q.m_bkColor, 3) == 0;
+}
+
+void LoadText(PCExBase& x)
+{
+    TextQN t(true);
+    t.m_strText = "old";
+    t.PersistXML(x);
+    TextQN back(true);
+    StoreThenLoad([&](PCExBase& s) { t.PersistXML(s); }, [&](PCExBase& l) { back.PersistXML(l); });
+    Check(SameNumbers(back.m_specs, t.m_specs));
+    FontSpecs f;
+    f.PersistXML(x);
+    FontSpecs fb;
+    StoreThenLoad([&](PCExBase& s) { f.PersistXML(s); }, [&](PCExBase& l) { fb.PersistXML(l); });
+    Check(SameNumbers(fb, f));
+}
+
 void LoadAll(PCExBase& x)
 {
     const int depth = x.GetStackPosn();
@@ -134,6 +159,7 @@ void LoadAll(PCExBase& x)
     LoadBlob(x);
     LoadCached(x);
     LoadRows(x);
+    LoadText(x);
     Check(x.GetStackPosn() == depth);
 }
 
