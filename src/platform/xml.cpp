@@ -112,19 +112,29 @@ bool IsXmlName(const char* name)
 
 void AppendText(pugi::xml_node n, std::string& out, const Impl* d)
 {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    // A walk in document order without recursion: documents may nest deeper
+    // than the stack could follow.
+    pugi::xml_node c = n.first_child();
+    while (c) {
         switch (c.type()) {
         case pugi::node_pcdata:
         case pugi::node_cdata:
             out += c.value();
             break;
         case pugi::node_element:
-            if (!IsOrphanage(c, d))
-                AppendText(c, out, d);
+            if (!IsOrphanage(c, d) && c.first_child()) {
+                c = c.first_child();
+                continue;
+            }
             break;
         default:
             break;
         }
+        while (c != n && !c.next_sibling())
+            c = c.parent();
+        if (c == n)
+            break;
+        c = c.next_sibling();
     }
 }
 

@@ -344,3 +344,30 @@ TEST(RowBufferXml, LoadsThatLeaveTheBuffer)
     EXPECT_EQ(u.rowSize, 2);
     EXPECT_EQ(Rows(u), (Bytes{1, 2}));
 }
+
+// ---- outside input nested a million deep
+
+TEST(FormsDeepDocuments, ValueElementsHoldingDeepTreesLoad)
+{
+    const int depth = 1000000;
+    std::string deep;
+    deep.reserve(std::size_t(depth) * 7 + 16);
+    for (int i = 0; i < depth; ++i)
+        deep += "<a>";
+    deep += "0A0B";
+    for (int i = 0; i < depth; ++i)
+        deep += "</a>";
+    // The text of "Dt" is that of everything below it, read without
+    // following the depth on the stack.
+    Loading blobDoc("<R><Bl><Sz>2</Sz><Dt>" + deep + "</Dt></Bl></R>");
+    HVBlob b;
+    EXPECT_TRUE(b.PersistXML(blobDoc.x));
+    EXPECT_EQ(Of(b), (Bytes{0x0A, 0x0B}));
+    b.Delete();
+    Loading rowsDoc("<R><BB><SR>2</SR><C>1</C><Dt>" + deep + "</Dt></BB><Bl>" + deep + "</Bl></R>");
+    BufferBase t;
+    t.PersistXML(rowsDoc.x, true);
+    EXPECT_EQ(Rows(t), (Bytes{0x0A, 0x0B}));
+    HVBlob none;
+    EXPECT_FALSE(none.PersistXML(rowsDoc.x));
+}
