@@ -3,7 +3,8 @@
 //   RangeR1::PersistXML, against Boost.Serialization's XML archives and
 //   cereal's XML archive writing one element per interval;
 // - SetR1::Serialize of 1e6 intervals to a file and back, against Boost's
-//   binary archives of a std::vector of the same pairs.
+//   binary archives of a std::vector of the same pairs, and against plain
+//   POSIX calls moving the same 32-byte records (the floor of the form).
 #include <ymbase/interval/set_r1.h>
 #include <ymbase/persist/pcex_base.h>
 #include <ymbase/platform/archive.h>
@@ -19,7 +20,11 @@
 #include <boost/serialization/vector.hpp>
 #include <cereal/archives/xml.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -254,6 +259,32 @@ void BM_SetFileBoost(benchmark::State& st)
     Verify(st, back, in);
 }
 
+// The floor of the form: the same 32-byte records (count form, then
+// records) written to the file and read back with plain POSIX calls in one
+// step each, without converting anything.
+void BM_SetFileRaw(benchmark::State& st)
+{
+    const Pairs& in = FilePairs();
+    const std::string path = ScratchPath("raw");
+    std::vector<unsigned char> bytes(8 + 32 * in.size()), back(bytes.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        std::memcpy(&bytes[8 + 32 * i + 8], &in[i].first, 8);
+        std::memcpy(&bytes[8 + 32 * i + 16], &in[i].second, 8);
+    }
+    for (auto _ : st) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+            st.SkipWithError("write failed");
+        ::close(fd);
+        fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0 || ::read(fd, back.data(), back.size()) != ssize_t(back.size()))
+            st.SkipWithError("read failed");
+        ::close(fd);
+        benchmark::DoNotOptimize(back.data());
+    }
+    std::remove(path.c_str());
+}
+
 } // namespace
 
 BENCHMARK(BM_RgOurs)->Name("rg_1e5:ours")->Unit(benchmark::kMillisecond);
@@ -261,3 +292,4 @@ BENCHMARK(BM_RgBoost)->Name("rg_1e5:boost")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RgCereal)->Name("rg_1e5:cereal")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFileOurs)->Name("set_r1_file_1e6:ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFileBoost)->Name("set_r1_file_1e6:boost")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetFileRaw)->Name("set_r1_file_1e6:raw_records")->Unit(benchmark::kMillisecond);
