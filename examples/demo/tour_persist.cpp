@@ -50,7 +50,9 @@ struct Record {
     }
 };
 
-void Run(Record& rec, YM::XmlDocumentRef doc, int mode)
+// Stores (mode 1) or loads (mode 0) obj under the document's root element.
+template <class T>
+void Run(T& obj, YM::XmlDocumentRef doc, int mode)
 {
     YM::PC pc;
     pc.m_nMode = mode;
@@ -61,7 +63,7 @@ void Run(Record& rec, YM::XmlDocumentRef doc, int mode)
         doc->GetDocumentNode().AppendChild(root);
     }
     x.Push(root);
-    rec.PersistXML(x);
+    obj.PersistXML(x);
     x.PopElement(false);
 }
 
@@ -94,21 +96,6 @@ struct Shapes {
     }
 };
 
-void RunShapes(Shapes& shapes, YM::XmlDocumentRef doc, int mode)
-{
-    YM::PC pc;
-    pc.m_nMode = mode;
-    YM::PCExBase x(&pc, doc);
-    YM::XmlElement root = doc->GetDocumentElement();
-    if (!root) {
-        root = doc->CreateElement("Doc");
-        doc->GetDocumentNode().AppendChild(root);
-    }
-    x.Push(root);
-    shapes.PersistXML(x);
-    x.PopElement(false);
-}
-
 void tour_forms(const std::filesystem::path& out)
 {
     std::printf("\n== persisted forms of value types\n");
@@ -123,7 +110,7 @@ void tour_forms(const std::filesystem::path& out)
     std::memcpy(stored.rows.GetData(), words, sizeof words);
 
     YM::XmlDocumentRef doc = YM::XmlDocument::Create();
-    RunShapes(stored, doc, 1);
+    Run(stored, doc, 1);
     const std::filesystem::path file = out / "forms.xml";
     doc->Save(file.string());
     std::printf("stored document (%s):\n%s\n", file.c_str(), doc->GetXml().c_str());
@@ -131,7 +118,7 @@ void tour_forms(const std::filesystem::path& out)
     Shapes loaded;
     YM::XmlDocumentRef back = YM::XmlDocument::Create();
     back->Load(file.string());
-    RunShapes(loaded, back, 0);
+    Run(loaded, back, 0);
     std::printf("loaded back:");
     for (const YM::RangeR1& r : loaded.set)
         std::printf(" %s", r.ToString().c_str());

@@ -64,10 +64,11 @@ void SerializeElements(CArchive& ar, T* elements, INT_PTR n)
 }
 
 // The bytes SerializeElements<T> writes per element when that is fixed, 0
-// when it is not known. The default knows it for the raw form of trivially
-// copyable elements; specialise it beside a SerializeElements specialisation
-// with fixed records. A loading array refuses a count whose records cannot
-// be in the archive before it allocates for them.
+// when it is not known. The default is the raw form's sizeof(T) for
+// trivially copyable elements without Serialize, else 0; specialise it beside
+// every SerializeElements specialisation (with its record size, or 0). A
+// loading array refuses a count whose records cannot be in the archive
+// before it allocates for them.
 template <class T>
 struct ArchiveRecordSize
     : std::integral_constant<std::size_t, (std::is_trivially_copyable_v<T> &&
