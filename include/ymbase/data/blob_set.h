@@ -144,7 +144,9 @@ public:
     // and forgets its name.
     void DeleteCache();
 
-    // The XML form of HVBlob around the cache (defined with the persistence engine).
+    // The XML form of HVBlob around the cache: storing takes the bytes from
+    // the cache file for the moment; loading marks the new bytes current and
+    // applies the caching rule; every mode then calls Cache(). Always true.
     bool PersistXML(PCExBase& pc);
 
 private:
