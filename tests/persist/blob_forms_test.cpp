@@ -162,8 +162,17 @@ TEST(BlobArchive, ShortDataRaisesAndLeavesTheBlob)
         HVBlob b = Own({4});
         Loaded(c, [&](CArchive& ar) { EXPECT_EQ(ArchiveFailure([&] { b.Serialize(ar); }), CArchiveException::endOfFile); });
         EXPECT_EQ(Of(b), (Bytes{4}));
+        LoadedFromPipe(c, [&](CArchive& ar) {
+            EXPECT_EQ(ArchiveFailure([&] { b.Serialize(ar); }), CArchiveException::endOfFile);
+        });
+        EXPECT_EQ(Of(b), (Bytes{4}));
         b.Delete();
     }
+    // Through a pipe, whose length the archive cannot know, the same bytes.
+    HVBlob fromPipe;
+    LoadedFromPipe(Golden("blob.bin"), [&](CArchive& ar) { fromPipe.Serialize(ar); });
+    EXPECT_EQ(Of(fromPipe), (Bytes{0x0A, 0x0B, 0x0C}));
+    fromPipe.Delete();
 }
 
 // ---- growable array of HVBlob: count and 32-byte records

@@ -1,6 +1,6 @@
 #pragma once
 // Fixtures for the persisted-form tests: golden files from the test data
-// folder, binary archives over anonymous in-memory files, and XML stored
+// folder, binary archives over anonymous in-memory files and pipes, and XML stored
 // under a root "R" or loaded with the root current.
 #include "persist/engine_fixture.h"
 
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ymtest {
@@ -72,6 +73,32 @@ void Loaded(const Bytes& bytes, F&& load)
     YM::CFile f(MemFile(bytes));
     YM::CArchive ar(&f, YM::CArchive::load);
     load(ar);
+}
+
+// Runs load(ar) on a loading archive over a pipe holding bytes: an archive
+// that cannot tell how many bytes remain.
+template <class F>
+void LoadedFromPipe(const Bytes& bytes, F&& load)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t k = ::write(fds[1], bytes.data() + done, bytes.size() - done);
+            if (k <= 0)
+                break;
+            done += std::size_t(k);
+        }
+        ::close(fds[1]);
+    });
+    {
+        YM::CFile f(fds[0]);
+        YM::CArchive ar(&f, YM::CArchive::load);
+        EXPECT_EQ(ar.GetBytesLeft(), UINT64_MAX);
+        load(ar);
+    }
+    writer.join();
 }
 
 // The cause of the CArchiveException that f throws; -1 when none is thrown.

@@ -9,11 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <thread>
 
 using namespace YM;
 using namespace ymtest;
@@ -21,32 +17,6 @@ using namespace ymtest;
 namespace {
 
 bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
-
-// Runs load(ar) on a loading archive over a pipe holding bytes: an archive
-// that cannot tell how many bytes remain.
-template <class F>
-void LoadedFromPipe(const Bytes& bytes, F&& load)
-{
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    std::thread writer([&] {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t k = ::write(fds[1], bytes.data() + done, bytes.size() - done);
-            if (k <= 0)
-                break;
-            done += std::size_t(k);
-        }
-        ::close(fds[1]);
-    });
-    {
-        CFile f(fds[0]);
-        CArchive ar(&f, CArchive::load);
-        EXPECT_EQ(ar.GetBytesLeft(), UINT64_MAX);
-        load(ar);
-    }
-    writer.join();
-}
 
 Bytes Concat(Bytes a, const Bytes& b)
 {
