@@ -144,65 +144,82 @@ HRESULT ReadColor(const unsigned char (&c)[3], float* r, float* g, float* b) noe
     return S_OK;
 }
 
+// f(the shown description), or E_UNEXPECTED when there is none.
+template <class F>
+HRESULT WithSpecs(FontOI* oi, F&& f)
+{
+    return oi->m_pSpecs != nullptr ? f(*oi->m_pSpecs) : E_UNEXPECTED;
+}
+
 } // namespace
 
 HRESULT FontOI::XHVFont::SetSize(UINT points)
 {
-    const std::uint64_t tenths = std::uint64_t(points) * 10;
-    GetOwner()->m_pSpecs->m_nSize =
-        std::int32_t(std::min<std::uint64_t>(tenths, std::numeric_limits<std::int32_t>::max()));
-    return S_OK;
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) {
+        const std::uint64_t tenths = std::uint64_t(points) * 10;
+        s.m_nSize = std::int32_t(std::min<std::uint64_t>(tenths, std::numeric_limits<std::int32_t>::max()));
+        return S_OK;
+    });
 }
 
 HRESULT FontOI::XHVFont::GetSize(UINT* points)
 {
-    if (points == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    *points = UINT(GetOwner()->m_pSpecs->m_nSize / 10);
-    return S_OK;
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) {
+        if (points == nullptr)
+            return YM_E_PARAMNOTOPTIONAL;
+        *points = UINT(s.m_nSize / 10);
+        return S_OK;
+    });
 }
 
 HRESULT FontOI::XHVFont::SetName(const char* name)
 {
-    if (name == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    GetOwner()->m_pSpecs->m_strName = name;
-    return S_OK;
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) {
+        if (name == nullptr)
+            return YM_E_PARAMNOTOPTIONAL;
+        s.m_strName = name;
+        return S_OK;
+    });
 }
 
 HRESULT FontOI::XHVFont::GetName(BSTR* name)
 {
-    if (name == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    HVString::CStringToBSTR(GetOwner()->m_pSpecs->m_strName, name);
-    return S_OK;
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) {
+        if (name == nullptr)
+            return YM_E_PARAMNOTOPTIONAL;
+        HVString::CStringToBSTR(s.m_strName, name);
+        return S_OK;
+    });
 }
 
 HRESULT FontOI::XHVFont::GetColor(float* r, float* g, float* b)
 {
-    return ReadColor(GetOwner()->m_pSpecs->m_color, r, g, b);
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) { return ReadColor(s.m_color, r, g, b); });
 }
 
 HRESULT FontOI::XHVFont::SetColor(float r, float g, float b)
 {
-    if (!InUnitRange(r) || !InUnitRange(g) || !InUnitRange(b))
-        return YM_E_PARAMNOTOPTIONAL;
-    GetOwner()->m_pSpecs->SetColor(r, g, b);
-    return S_OK;
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) {
+        if (!InUnitRange(r) || !InUnitRange(g) || !InUnitRange(b))
+            return YM_E_PARAMNOTOPTIONAL;
+        s.SetColor(r, g, b);
+        return S_OK;
+    });
 }
 
 HRESULT FontOI::XHVFont::GetBkColor(float* r, float* g, float* b)
 {
-    return ReadColor(GetOwner()->m_pSpecs->m_bkColor, r, g, b);
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) { return ReadColor(s.m_bkColor, r, g, b); });
 }
 
 HRESULT FontOI::XHVFont::SetBkColor(float r, float g, float b)
 {
-    unsigned char* bk = GetOwner()->m_pSpecs->m_bkColor;
-    bk[0] = hvColorByte(r);
-    bk[1] = hvColorByte(g);
-    bk[2] = hvColorByte(b);
-    return S_OK;
+    return WithSpecs(GetOwner(), [&](FontSpecs& s) {
+        s.m_bkColor[0] = hvColorByte(r);
+        s.m_bkColor[1] = hvColorByte(g);
+        s.m_bkColor[2] = hvColorByte(b);
+        return S_OK;
+    });
 }
 
 } // namespace YM

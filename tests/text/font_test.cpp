@@ -322,3 +322,24 @@ TEST(FontOI, Colours)
     s.oi->SetBackgroundColor(1, 2, 3);
     ExpectBytes(s.specs.m_bkColor, 1, 2, 3);
 }
+
+TEST(FontOI, WithoutADescriptionEveryMethodIsUnexpected)
+{
+    FontOI oi(nullptr);
+    oi.SetByVal();
+    IHVFont* f = nullptr;
+    ASSERT_EQ(oi.QueryInterface(IID_IHVFont, reinterpret_cast<void**>(&f)), S_OK);
+    UINT pts = 0;
+    float r, g, b;
+    BSTR name = nullptr;
+    EXPECT_EQ(f->SetSize(1), E_UNEXPECTED);
+    EXPECT_EQ(f->GetSize(&pts), E_UNEXPECTED);
+    EXPECT_EQ(f->SetName("x"), E_UNEXPECTED);
+    EXPECT_EQ(f->GetName(&name), E_UNEXPECTED);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(f->GetColor(&r, &g, &b), E_UNEXPECTED);
+    EXPECT_EQ(f->SetColor(0, 0, 0), E_UNEXPECTED);
+    EXPECT_EQ(f->GetBkColor(&r, &g, &b), E_UNEXPECTED);
+    EXPECT_EQ(f->SetBkColor(0, 0, 0), E_UNEXPECTED);
+    f->Release();
+}

@@ -48,11 +48,11 @@ public:
     COLORREF GetColorRef() const noexcept { return RGB(m_color[0], m_color[1], m_color[2]); }
     COLORREF GetBkColorRef() const noexcept { return RGB(m_bkColor[0], m_bkColor[1], m_bkColor[2]); }
 
-    std::string m_strName = "Arial";
-    std::int32_t m_nSize = 100;                              // tenths of a point
-    unsigned char m_color[3] = {0, 0, 0};                    // text colour: red, green, blue
-    unsigned char m_bkColor[3] = {255, 255, 255};            // background colour: red, green, blue
-    std::int32_t m_aAttrs[7] = {400, 1, 0, 1, 0, 0, 0};      // carried and compared only
+    std::string m_strName = "Arial";                    // face name
+    std::int32_t m_nSize = 100;                         // tenths of a point
+    unsigned char m_color[3] = {0, 0, 0};               // text colour: red, green, blue
+    unsigned char m_bkColor[3] = {255, 255, 255};       // background colour: red, green, blue
+    std::int32_t m_aAttrs[7] = {400, 1, 0, 1, 0, 0, 0}; // carried and compared only
 };
 
 // A platform font made from a description. The font handle is created by
@@ -111,7 +111,9 @@ public:
 
 // Shows a FontSpecs that lives elsewhere (not owned) through IHVFont, the
 // primary interface. Answers IHVFont, IUnknown and IID_RefObj (its own
-// address, no reference). Born with count 1.
+// address, no reference). Born with count 1. Without a description (a null
+// specs pointer) every IHVFont method returns E_UNEXPECTED; the class
+// operations need one.
 class YM_API FontOI : public OIObj {
 public:
     class YM_API XHVFont : public InterfaceImpl<FontOI, IHVFont> {
