@@ -671,29 +671,4 @@ void HVBlob::Copy(const HVBitArray& bits)
         std::memmove(data, bits.data, n);
 }
 
-// ---- archive form ----
-
-void HVBlob::Serialize(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar << static_cast<uint32_t>(data ? size : 0);
-        if (data && size)
-            ar.Write(data, size);
-        return;
-    }
-    uint32_t n = 0;
-    ar >> n;
-    // Grow while reading, so that a corrupt size fails at the end of the data
-    // instead of sizing one allocation.
-    std::vector<unsigned char> bytes;
-    const size_t slice = 1 << 20;
-    while (bytes.size() < n) {
-        const size_t want = std::min<size_t>(slice, n - bytes.size());
-        const size_t at = bytes.size();
-        bytes.resize(at + want);
-        ar.ReadExact(bytes.data() + at, want);
-    }
-    replaceBytes(*this, bytes.data(), n);
-}
-
 } // namespace YM

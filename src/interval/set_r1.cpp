@@ -23,30 +23,6 @@ inline void Put(RangeR1& dst, const RangeR1& src)
 
 } // namespace
 
-// ---- archive form of the element array -------------------------------------
-
-template <>
-void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n)
-{
-    unsigned char rec[32];
-    if (detail::ArchiveIsStoring(ar)) {
-        for (INT_PTR i = 0; i < n; ++i) {
-            std::memset(rec, 0, sizeof rec);
-            std::memcpy(rec + 8, &elements[i].a, 8);
-            std::memcpy(rec + 16, &elements[i].b, 8);
-            rec[24] = elements[i].external ? 1 : 0;
-            detail::ArchiveWriteBytes(ar, rec, sizeof rec);
-        }
-    } else {
-        for (INT_PTR i = 0; i < n; ++i) {
-            detail::ArchiveReadBytes(ar, rec, sizeof rec);
-            std::memcpy(&elements[i].a, rec + 8, 8);
-            std::memcpy(&elements[i].b, rec + 16, 8);
-            elements[i].external = rec[24] != 0;
-        }
-    }
-}
-
 // ---- SetR1 ------------------------------------------------------------------
 
 SetR1::~SetR1() = default;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace YM {
 
 CArchive::CArchive(CFile* pFile, UINT nMode, std::size_t nBufSize) : m_nMode(nMode), m_pFile(pFile)
@@ -123,6 +126,20 @@ void CArchive::Write(const void* lpBuf, std::size_t n)
     }
     std::memcpy(m_buf.data(), p, n);
     m_nCur = n;
+}
+
+std::uint64_t CArchive::GetBytesLeft() const
+{
+    if (!m_pFile || !IsLoading())
+        return 0;
+    struct stat st;
+    if (!m_pFile->IsOpen() || ::fstat(m_pFile->m_hFile, &st) != 0 || !S_ISREG(st.st_mode))
+        return UINT64_MAX;
+    const off_t pos = ::lseek(m_pFile->m_hFile, 0, SEEK_CUR);
+    if (pos < 0)
+        return UINT64_MAX;
+    const std::uint64_t inFile = st.st_size > pos ? std::uint64_t(st.st_size - pos) : 0;
+    return inFile + (m_nEnd - m_nCur);
 }
 
 void CArchive::WriteCount(std::uint64_t n)

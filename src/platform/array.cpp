@@ -33,6 +33,11 @@ void ArchiveWriteBytes(CArchive& ar, const void* p, std::size_t n)
     ar.Write(p, n);
 }
 
+std::uint64_t ArchiveBytesLeft(CArchive& ar)
+{
+    return ar.GetBytesLeft();
+}
+
 void ArchiveReadBytes(CArchive& ar, void* p, std::size_t n)
 {
     ar.ReadExact(p, n);

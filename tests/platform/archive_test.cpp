@@ -228,3 +228,39 @@ TEST_F(ArchiveTest, ArraysSerialiseTheirElements)
     EXPECT_EQ(recs2[1].name, "two");
     EXPECT_EQ(recs2[0].id, 1);
 }
+
+TEST_F(ArchiveTest, BytesLeftCountsTheBufferAndTheFile)
+{
+    SetBytes(std::string(10000, 'x'));
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        EXPECT_EQ(ar.GetBytesLeft(), 10000u);
+        char c[3];
+        ar.ReadExact(c, 3); // the archive has read ahead: 4093 bytes buffered
+        EXPECT_EQ(ar.GetBytesLeft(), 9997u);
+        std::string rest(9997, '\0');
+        ar.ReadExact(rest.data(), rest.size());
+        EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    }
+    CArchive st(&file, CArchive::store);
+    EXPECT_EQ(st.GetBytesLeft(), 0u);
+    st.Abort();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[1]);
+    CFile pipeEnd(fds[0]);
+    CArchive unknown(&pipeEnd, CArchive::load);
+    EXPECT_EQ(unknown.GetBytesLeft(), UINT64_MAX);
+}
+
+TEST_F(ArchiveTest, ArrayCountBeyondTheDataIsRefusedBeforeAllocating)
+{
+    // 2^40 ints claimed in the 64-bit count form, with four bytes behind it:
+    // an allocation would raise CMemoryException; the count check comes first.
+    SetBytes(std::string("\xFF\xFF\xFF\xFF\xFF\xFF\0\0\0\0\0\1\0\0" "abcd", 18));
+    CArray<std::int32_t> ints;
+    ints.Add(5);
+    EXPECT_EQ(LoadFails([&](CArchive& ar) { ints.Serialize(ar); }), CArchiveException::endOfFile);
+    ASSERT_EQ(ints.GetSize(), 1);
+    EXPECT_EQ(ints[0], 5);
+}

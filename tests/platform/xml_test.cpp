@@ -299,6 +299,22 @@ TEST(XmlDocument, SingleTextOnlyForOneTextChild)
 
 } // namespace
 
+TEST(XmlNode, TextOfATreeNestedAMillionDeep)
+{
+    const int depth = 1000000;
+    std::string text = "<r>x";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "y";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    text += "z<b>w</b></r>";
+    auto doc = XmlDocument::Create();
+    doc->LoadXml(text);
+    EXPECT_EQ(doc->GetDocumentElement().GetText(), "xyzw");
+    EXPECT_EQ(doc->GetDocumentElement().GetFirstChildElement().GetText(), "y");
+}
+
 namespace {
 
 // depth elements named a, one inside the other, around text.

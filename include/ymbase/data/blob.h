@@ -226,10 +226,15 @@ public:
     bool WriteResource(const char* name, const char* type, const char* moduleFile = nullptr);
 
     // ---- persisted forms ----
-    // XML form "Bl" (defined with the persistence engine).
+    // XML form "Bl": "Sz" (the size) and, unless it is 0, "Dt" (the bytes'
+    // hexadecimal text). Storing: true. Loading releases, then reads the
+    // current element when it is "Bl", else its first child "Bl"; true
+    // exactly when bytes were read (a "Dt" shorter than "Sz" or not
+    // hexadecimal gives none). Other modes: nothing, true.
     bool PersistXML(PCExBase& pc);
     // Archive form: the size as 32 bits, then the bytes. Loading releases and
-    // reads into a new buffer; truncated data throws CArchiveException.
+    // reads into a new buffer; truncated data throws
+    // CArchiveException(endOfFile) and leaves the blob as it was.
     void Serialize(CArchive& ar);
 };
 

@@ -14,6 +14,17 @@ namespace YM {
 
 class PCExBase;
 
+// The growable array of blobs stores each element as a 32-byte record: 8 zero
+// bytes, the size (32 bits), 12 zero bytes where the buffer reference would
+// be, the auto-delete flag as one byte and 7 zero bytes. The bytes are not
+// stored: a loaded element is an empty blob (size 0, no buffer) with the
+// stored auto-delete flag. This declaration must be seen wherever
+// CArray<HVBlob> is used.
+template <>
+YM_API void SerializeElements<HVBlob>(CArchive& ar, HVBlob* elements, INT_PTR n);
+template <>
+struct ArchiveRecordSize<HVBlob> : std::integral_constant<std::size_t, 32> {};
+
 // A cursor into a BlobSet: a byte of one element, or (null, -1) once it has
 // run off the end.
 class YM_API BlobSetPtr {
@@ -133,7 +144,9 @@ public:
     // and forgets its name.
     void DeleteCache();
 
-    // The XML form of HVBlob around the cache (defined with the persistence engine).
+    // The XML form of HVBlob around the cache: storing takes the bytes from
+    // the cache file for the moment; loading marks the new bytes current and
+    // applies the caching rule; every mode then calls Cache(). Always true.
     bool PersistXML(PCExBase& pc);
 
 private:

@@ -93,7 +93,12 @@ public:
     // returns the number of shared rows (0: other was merged whole).
     uint32_t Unite(BufferBase& other);
 
-    // The XML form ("BB"); hex chooses the "Dt" form when storing.
+    // The XML form "BB": "SR", "C", "Bn" and, with rows, "Dt" (hexadecimal
+    // text when hex, else the rows' little-endian 32-bit words in decimal).
+    // Loading reads the first child "BB" of the current element: with row
+    // size x count 0 both are taken; otherwise they are taken with new rows
+    // only when "Dt" can back them (a missing or too short "Dt", or a product
+    // beyond 32 bits, leaves the buffer as it was). Other modes: nothing.
     void PersistXML(PCExBase& pc, bool hex);
 };
 

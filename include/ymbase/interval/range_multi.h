@@ -299,7 +299,11 @@ public:
     // Has no effect.
     void Air(int) {}
     // The binary form: the low 32 bits of the capacity and of the count, then
-    // each element's own archive operation.
+    // each element's own archive operation. Loading (signed 32-bit counts):
+    // storage smaller than the stored capacity becomes count default
+    // elements, and the count is set; a negative value, a count above the
+    // capacity, or more than 65536 new elements throws
+    // CArchiveException(badSchema) and changes nothing.
     void Serialize(CArchive& ar);
 
 protected:

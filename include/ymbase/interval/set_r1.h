@@ -21,6 +21,8 @@ namespace YM {
 // declaration must be seen wherever CArray<RangeR1> is used.
 template <>
 YM_API void SerializeElements<RangeR1>(CArchive& ar, RangeR1* elements, INT_PTR n);
+template <>
+struct ArchiveRecordSize<RangeR1> : std::integral_constant<std::size_t, 32> {};
 // RangeR1 holds only its limits, its flag and its vtable pointer, so the
 // array moves its elements as raw bytes (growth, insertion, removal).
 template <>

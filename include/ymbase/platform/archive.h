@@ -48,6 +48,11 @@ public:
     void ReadExact(void* lpBuf, std::size_t n);
     // Storing: writes n bytes.
     void Write(const void* lpBuf, std::size_t n);
+    // Loading from a regular file: the bytes still to be read (buffered ones
+    // included). UINT64_MAX when that is unknown (a pipe, a device, a file
+    // whose position cannot be read); 0 when storing or closed. Lets a reader
+    // refuse a count the data cannot hold before allocating for it.
+    std::uint64_t GetBytesLeft() const;
 
     // Element count form: 16 bits; 0xFFFF then 32 bits; 0xFFFFFFFF then 64 bits.
     void WriteCount(std::uint64_t n);

@@ -32,6 +32,8 @@ YM_API std::uint64_t ArchiveReadCount(CArchive& ar);
 YM_API void ArchiveWriteBytes(CArchive& ar, const void* p, std::size_t n);
 // Reads exactly n bytes; throws CArchiveException(endOfFile) when fewer arrive.
 YM_API void ArchiveReadBytes(CArchive& ar, void* p, std::size_t n);
+// CArchive::GetBytesLeft.
+YM_API std::uint64_t ArchiveBytesLeft(CArchive& ar);
 } // namespace detail
 
 // Whether CArray may move elements to new storage as raw bytes (realloc).
@@ -60,6 +62,19 @@ void SerializeElements(CArchive& ar, T* elements, INT_PTR n)
         ThrowArchive(CArchiveException::badClass);
     }
 }
+
+// The bytes SerializeElements<T> writes per element when that is fixed, 0
+// when it is not known. The default is the raw form's sizeof(T) for
+// trivially copyable elements without Serialize, else 0; specialise it beside
+// every SerializeElements specialisation (with its record size, or 0). A
+// loading array refuses a count whose records cannot be in the archive
+// before it allocates for them.
+template <class T>
+struct ArchiveRecordSize
+    : std::integral_constant<std::size_t, (std::is_trivially_copyable_v<T> &&
+                                           !requires(T& t, CArchive& a) { t.Serialize(a); })
+                                              ? sizeof(T)
+                                              : 0> {};
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray : public CObject {
@@ -298,29 +313,48 @@ public:
         m_nSize -= nCount;
     }
 
-    // Writes the count (archive count form) and the elements, or loads them
-    // (SetSize to the count read, then SerializeElements).
+    // Writes the count (archive count form) and the elements, or loads them.
+    // Truncated data, or a count that the archive's remaining bytes cannot
+    // hold, throws CArchiveException and leaves the array as it was: with
+    // fixed records and an archive that knows its remaining bytes the count
+    // is checked before anything changes and the elements are read in place
+    // (only a failure of the file itself, CFileException, can then stop the
+    // load part way); otherwise they are read into new storage, grown while
+    // they arrive, which replaces the old one once all are read.
     void Serialize(CArchive& ar) override
     {
         if (detail::ArchiveIsStoring(ar)) {
             detail::ArchiveWriteCount(ar, std::uint64_t(m_nSize));
             SerializeElements<TYPE>(ar, m_pData, m_nSize);
-        } else {
-            const std::uint64_t n = detail::ArchiveReadCount(ar);
-            if (n > std::uint64_t(INTPTR_MAX / INT_PTR(sizeof(TYPE))))
-                ThrowArchive(CArchiveException::badSchema);
-            // Grow while reading so that a corrupt count fails at the end of the
-            // data rather than by allocating it all up front.
-            RemoveAll();
-            const INT_PTR total = INT_PTR(n);
-            const INT_PTR chunk = std::max<INT_PTR>(1, INT_PTR(65536 / sizeof(TYPE)));
-            for (INT_PTR done = 0; done < total;) {
-                const INT_PTR k = std::min(chunk, total - done);
-                SetSize(done + k);
-                SerializeElements<TYPE>(ar, m_pData + done, k);
-                done += k;
-            }
+            return;
         }
+        const std::uint64_t n = detail::ArchiveReadCount(ar);
+        if (n > std::uint64_t(INTPTR_MAX / INT_PTR(sizeof(TYPE))))
+            ThrowArchive(CArchiveException::badSchema);
+        constexpr std::size_t kRecord = ArchiveRecordSize<TYPE>::value;
+        const std::uint64_t left = kRecord != 0 ? detail::ArchiveBytesLeft(ar) : UINT64_MAX;
+        if (n > left / (kRecord ? kRecord : 1))
+            ThrowArchive(CArchiveException::endOfFile);
+        const INT_PTR total = INT_PTR(n);
+        if (left != UINT64_MAX) {
+            SetSize(total);
+            SerializeElements<TYPE>(ar, m_pData, total);
+            return;
+        }
+        CArray loaded;
+        loaded.m_nGrowBy = m_nGrowBy;
+        const INT_PTR chunk = std::max<INT_PTR>(1, INT_PTR(65536 / sizeof(TYPE)));
+        for (INT_PTR done = 0; done < total;) {
+            const INT_PTR k = std::min(chunk, total - done);
+            if (done + k > loaded.m_nMaxSize)
+                loaded.Reserve(std::min(total, std::max(done + k, 2 * loaded.m_nMaxSize)));
+            loaded.SetSize(done + k);
+            SerializeElements<TYPE>(ar, loaded.m_pData + done, k);
+            done += k;
+        }
+        std::swap(m_pData, loaded.m_pData);
+        std::swap(m_nSize, loaded.m_nSize);
+        std::swap(m_nMaxSize, loaded.m_nMaxSize);
     }
 
     // Range-for support.
