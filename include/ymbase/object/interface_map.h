@@ -114,8 +114,8 @@ struct IdentityAnswer {
     void* address; // written to *ppv, no reference added; may be null
 };
 
-// The class answers IID_RefObj with address (as its Part says: the object,
-// as RefObj*, or an inner object).
+// The class answers IID_RefObj with address (the object as RefObj*, or an
+// inner object that stands for it).
 inline IdentityAnswer hvIdentity(void* address) noexcept
 {
     return {true, address};
