@@ -587,7 +587,7 @@ CFont* CDC::SelectObject(CFont* pFont)
 {
     if (pFont == nullptr || pFont->GetSafeHandle() == nullptr)
         return nullptr;
-    CFont* before = m_pFont != nullptr ? m_pFont : StockFont(m_nResolution);
+    CFont* before = GetCurrentFont();
     m_pFont = pFont;
     return before;
 }
@@ -599,7 +599,8 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) noexcept
 
 CFont* CDC::GetCurrentFont()
 {
-    return m_pFont != nullptr ? m_pFont : StockFont(m_nResolution);
+    // A selected font emptied since (a failed re-creation) gives way to the default.
+    return m_pFont != nullptr && m_pFont->GetSafeHandle() != nullptr ? m_pFont : StockFont(m_nResolution);
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) noexcept

@@ -296,6 +296,28 @@ TEST(DrawingContext, StateAndSelection)
     EXPECT_FALSE(mem.TextOut(0, 0, "no surface"));
 }
 
+TEST(DrawingContext, AFontEmptiedAfterItsSelectionGivesWayToTheDefaultFont)
+{
+    CDC dc;
+    const CSize byDefault = dc.GetTextExtent("Label 1234");
+    TEXTMETRIC stock;
+    ASSERT_TRUE(dc.GetTextMetrics(stock));
+    CFont big;
+    ASSERT_TRUE(big.CreatePointFont(400, "DejaVu Serif", &dc));
+    dc.SelectObject(&big);
+    ASSERT_NE(dc.GetTextExtent("Label 1234"), byDefault);
+    EXPECT_FALSE(big.CreatePointFont(0, "DejaVu Serif", &dc)); // fails: the font is empty now
+    EXPECT_NE(dc.GetCurrentFont(), &big);
+    EXPECT_EQ(dc.GetTextExtent("Label 1234"), byDefault);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(dc.GetTextMetrics(tm));
+    EXPECT_EQ(tm.tmHeight, stock.tmHeight);
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, byDefault.cx, byDefault.cy));
+    dc.SelectObject(&bmp);
+    EXPECT_TRUE(dc.TextOut(0, 0, "Label 1234"));
+}
+
 // ---- bitmaps and drawing --------------------------------------------------------------
 
 TEST(DrawingBitmap, SizesAndLimits)
