@@ -50,10 +50,10 @@ public:
 private:
     int m_nTimer = -1;
     int m_nWake = -1;
-    std::uint64_t m_nFirstNs = 0;  // monotonic time of the first expiry
+    std::uint64_t m_nFirstNs = 0; // monotonic time of the first expiry
     std::uint64_t m_nPeriodNs = 0;
-    std::uint64_t m_nExpiries = 0; // expiries read so far
-    std::int64_t m_nRealOffsetNs = 0; // realtime - monotonic when armed
+    std::uint64_t m_nExpiries = 0;        // expiries read so far
+    std::int64_t m_nRealOffsetNs = 0;     // realtime - monotonic when armed
     std::atomic<bool> m_bStopDone{false}; // Stop's last touch of the object
 
     // Waits for Stop's last touch, which follows its wake-up by moments.
