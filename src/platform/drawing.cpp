@@ -587,7 +587,7 @@ CFont* CDC::SelectObject(CFont* pFont)
 {
     if (pFont == nullptr || pFont->GetSafeHandle() == nullptr)
         return nullptr;
-    CFont* before = m_pFont != nullptr ? m_pFont : StockFont(m_nResolution);
+    CFont* before = GetCurrentFont();
     m_pFont = pFont;
     return before;
 }
@@ -599,7 +599,8 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) noexcept
 
 CFont* CDC::GetCurrentFont()
 {
-    return m_pFont != nullptr ? m_pFont : StockFont(m_nResolution);
+    // A selected font emptied since (a failed re-creation) gives way to the default.
+    return m_pFont != nullptr && m_pFont->GetSafeHandle() != nullptr ? m_pFont : StockFont(m_nResolution);
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) noexcept
@@ -656,12 +657,13 @@ bool CDC::TextOut(int x, int y, std::string_view text)
 
     if (m_nBkMode == OPAQUE && px != nullptr) {
         const Measured m = Measure(face, text);
-        const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(x + m.width, W);
+        const std::int64_t x0 = std::clamp<std::int64_t>(x, 0, W);
+        const std::int64_t x1 = std::clamp<std::int64_t>(x + m.width, x0, W);
         const std::int64_t y0 = std::max<std::int64_t>(y, 0),
                            y1 = std::min<std::int64_t>(y + m.lines * lineHeight, H);
         const std::uint32_t bk = PixelOf(m_bkColor);
         for (std::int64_t r = y0; r < y1; ++r)
-            std::fill(px + r * W + x0, px + r * W + std::max(x0, x1), bk);
+            std::fill(px + r * W + x0, px + r * W + x1, bk);
     }
     if (px == nullptr)
         return true;
@@ -685,17 +687,18 @@ bool CDC::TextOut(int x, int y, std::string_view text)
             const std::int64_t r0 = std::max<std::int64_t>(0, -gy), r1 = std::min<std::int64_t>(g->rows, H - gy);
             for (std::int64_t r = r0; r < r1; ++r) {
                 const unsigned char* src = bits + r * g->width;
-                std::uint32_t* dst = px + (gy + r) * W + gx;
+                std::uint32_t* row = px + (gy + r) * W; // gx + c lies in [0, W)
                 for (std::int64_t c = c0; c < c1; ++c) {
                     const std::uint32_t a = src[c];
                     if (a == 0)
                         continue;
-                    const std::uint32_t d = dst[c];
+                    std::uint32_t& dst = row[gx + c];
+                    const std::uint32_t d = dst;
                     const std::uint32_t ia = 255 - a;
                     const std::uint32_t r8 = (((d >> 16) & 0xFF) * ia + tr * a + 127) / 255;
                     const std::uint32_t g8 = (((d >> 8) & 0xFF) * ia + tg * a + 127) / 255;
                     const std::uint32_t b8 = ((d & 0xFF) * ia + tb * a + 127) / 255;
-                    dst[c] = 0xFF000000u | (r8 << 16) | (g8 << 8) | b8;
+                    dst = 0xFF000000u | (r8 << 16) | (g8 << 8) | b8;
                 }
             }
         }

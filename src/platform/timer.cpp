@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace YM {
@@ -82,8 +83,10 @@ PeriodicTimer::Wake PeriodicTimer::Wait(std::uint64_t& firingTime) noexcept
                 continue;
             return Wake::Failed;
         }
-        if (fds[0].revents != 0)
-            return Wake::Stopped; // the count is left set, so every later wait stops too
+        if (fds[0].revents != 0) { // the count is left set, so every later wait stops too
+            AwaitStopDone();
+            return Wake::Stopped;
+        }
         if (fds[1].revents == 0)
             continue;
         std::uint64_t n = 0;
@@ -106,6 +109,7 @@ void PeriodicTimer::WaitStopped() noexcept
     pollfd fd{m_nWake, POLLIN, 0};
     while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
     }
+    AwaitStopDone();
 }
 
 void PeriodicTimer::Stop() noexcept
@@ -113,6 +117,15 @@ void PeriodicTimer::Stop() noexcept
     const std::uint64_t one = 1;
     while (write(m_nWake, &one, sizeof one) < 0 && errno == EINTR) {
     }
+    // The waiter returns only after it sees this store, so its release of
+    // the object is ordered after every access made here.
+    m_bStopDone.store(true, std::memory_order_release);
+}
+
+void PeriodicTimer::AwaitStopDone() const noexcept
+{
+    while (!m_bStopDone.load(std::memory_order_acquire))
+        std::this_thread::yield();
 }
 
 } // namespace YM

@@ -296,6 +296,28 @@ TEST(DrawingContext, StateAndSelection)
     EXPECT_FALSE(mem.TextOut(0, 0, "no surface"));
 }
 
+TEST(DrawingContext, AFontEmptiedAfterItsSelectionGivesWayToTheDefaultFont)
+{
+    CDC dc;
+    const CSize byDefault = dc.GetTextExtent("Label 1234");
+    TEXTMETRIC stock;
+    ASSERT_TRUE(dc.GetTextMetrics(stock));
+    CFont big;
+    ASSERT_TRUE(big.CreatePointFont(400, "DejaVu Serif", &dc));
+    dc.SelectObject(&big);
+    ASSERT_NE(dc.GetTextExtent("Label 1234"), byDefault);
+    EXPECT_FALSE(big.CreatePointFont(0, "DejaVu Serif", &dc)); // fails: the font is empty now
+    EXPECT_NE(dc.GetCurrentFont(), &big);
+    EXPECT_EQ(dc.GetTextExtent("Label 1234"), byDefault);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(dc.GetTextMetrics(tm));
+    EXPECT_EQ(tm.tmHeight, stock.tmHeight);
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, byDefault.cx, byDefault.cy));
+    dc.SelectObject(&bmp);
+    EXPECT_TRUE(dc.TextOut(0, 0, "Label 1234"));
+}
+
 // ---- bitmaps and drawing --------------------------------------------------------------
 
 TEST(DrawingBitmap, SizesAndLimits)
@@ -423,6 +445,13 @@ TEST(DrawingText, TransparentKeepsTheBackgroundAndClips)
     EXPECT_GT(green, 0);
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(RGB(0, 0, 255));
+    // Opaque output wholly outside fills nothing.
+    std::vector<std::uint32_t> before(bmp.GetBits(), bmp.GetBits() + 80);
+    const std::pair<int, int> outside[] = {{1000000, 0},     {10, 0},          {0, 8},
+                                           {-2000000000, 0}, {0, -2000000000}, {2000000000, 2000000000}};
+    for (auto xy : outside)
+        EXPECT_TRUE(dc.TextOut(xy.first, xy.second, "WW")) << xy.first << "," << xy.second;
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), bmp.GetBits()));
     EXPECT_TRUE(dc.TextOut(0, 0, " ")); // a space fills its cell only
     EXPECT_EQ(bmp.GetPixel(0, 0), RGB(0, 0, 255));
     EXPECT_EQ(bmp.GetPixel(9, 7), RGB(0, 255, 0)) << "outside the cell";

@@ -209,16 +209,17 @@ public:
     // [kMinResolution, kMaxResolution]. Fonts created before keep their size.
     bool SetResolution(int dpi) noexcept;
 
-    // Selects a created font; returns the font selected before (the default
-    // font, the default face at 10 pt for the context's resolution, when none
-    // was: a shared font the caller must not delete). Null, and nothing
-    // selected, for a null or empty font.
+    // Selects a created font; returns the font selected before, as
+    // GetCurrentFont gave it (the default font, the default face at 10 pt for
+    // the context's resolution, when none was: a shared font the caller must
+    // not delete). Null, and nothing selected, for a null or empty font.
     CFont* SelectObject(CFont* pFont);
     // Selects a bitmap (null: none) as the drawing surface; returns the one
     // selected before (null when none).
     CBitmap* SelectObject(CBitmap* pBitmap) noexcept;
-    // The selected font (the default font when none is selected); null only
-    // when not even the default face can be loaded.
+    // The selected font (the default font when none is selected, or when the
+    // selected one has been emptied since); null only when not even the
+    // default face can be loaded.
     CFont* GetCurrentFont();
     CBitmap* GetCurrentBitmap() const noexcept { return m_pBitmap; }
 

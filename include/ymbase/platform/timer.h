@@ -4,6 +4,7 @@
 // the wait.
 #include <ymbase/platform/export.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace YM {
@@ -35,23 +36,28 @@ public:
     // Blocks until the timer expires or Stop has been called; Stop wins over a
     // pending expiry. Fired: firingTime = the scheduled time of the latest
     // expiry as a file time (expiries missed meanwhile are folded into this
-    // one). Stopped: Stop was called (every later Wait says so too). Failed:
-    // the system failed the wait.
+    // one). Stopped: Stop was called and has finished with the object (every
+    // later Wait says so too). Failed: the system failed the wait.
     Wake Wait(std::uint64_t& firingTime) noexcept;
-    // Blocks until Stop has been called.
+    // Blocks until Stop has been called and has finished with the object.
     void WaitStopped() noexcept;
-    // Wakes the waiting thread with Stopped. Safe from any thread; the object
-    // may be destroyed by the waiting thread as soon as this has taken
-    // effect, so a caller touches the object no more once it has called Stop.
+    // Wakes the waiting thread with Stopped. Safe from any thread, once per
+    // object; the waiting thread may destroy the object as soon as Wait or
+    // WaitStopped returns, so a caller touches the object no more once it has
+    // called Stop.
     void Stop() noexcept;
 
 private:
     int m_nTimer = -1;
     int m_nWake = -1;
-    std::uint64_t m_nFirstNs = 0;  // monotonic time of the first expiry
+    std::uint64_t m_nFirstNs = 0; // monotonic time of the first expiry
     std::uint64_t m_nPeriodNs = 0;
-    std::uint64_t m_nExpiries = 0; // expiries read so far
-    std::int64_t m_nRealOffsetNs = 0; // realtime - monotonic when armed
+    std::uint64_t m_nExpiries = 0;        // expiries read so far
+    std::int64_t m_nRealOffsetNs = 0;     // realtime - monotonic when armed
+    std::atomic<bool> m_bStopDone{false}; // Stop's last touch of the object
+
+    // Waits for Stop's last touch, which follows its wake-up by moments.
+    void AwaitStopDone() const noexcept;
 };
 
 } // namespace YM
