@@ -776,7 +776,19 @@ HRESULT Array2OI::XArray_YM::GetCount(LONG* count)
 HRESULT Array2OI::XArray_YM::GetAt(LONG index, IUnknown** item)
 {
     IArray* a = GetOwner()->m_pArray;
-    return a != nullptr ? a->GetAt(index, item) : E_UNEXPECTED;
+    if (a == nullptr)
+        return E_UNEXPECTED;
+    if (item == nullptr)
+        return YM_E_PARAMNOTOPTIONAL;
+    // The wrapped array adds a reference to what it reads; IArray_YM lends.
+    IUnknown* e = nullptr;
+    const HRESULT hr = a->GetAt(index, &e);
+    if (hr != S_OK)
+        return hr;
+    if (e != nullptr)
+        e->Release();
+    *item = e;
+    return S_OK;
 }
 
 HRESULT Array2OI::XArray_YM::SetAt(LONG index, IUnknown* item)

@@ -629,6 +629,39 @@ TEST(Array2OI, ArrayYMFaceOverTheForeignArray)
     EXPECT_EQ(foreign.m_nRef, 0u);
 }
 
+// IArray_YM::GetAt lends its element whatever the implementation: the
+// reference the wrapped array adds on reading is given back at once, so a
+// reader of the face (here an ArrayOI copying from it) counts as it does on
+// an ArrayOI.
+TEST(Array2OI, ArrayYMGetAtLendsTheElement)
+{
+    CountedUnknown x, y; // outlive the arrays that hold them
+    ForeignArray foreign;
+    foreign.Add(&x);
+    foreign.Add(&y);
+    auto* o = new Array2OI(&foreign);
+    IArray_YM* a = query<IArray_YM>(static_cast<RefObj*>(o));
+    IUnknown* got = nullptr;
+    EXPECT_EQ(a->GetAt(1, &got), S_OK);
+    EXPECT_EQ(got, static_cast<IUnknown*>(&y));
+    EXPECT_EQ(y.m_nRef, 1u); // the wrapped array's own reference only
+    got = &x;
+    EXPECT_EQ(a->GetAt(2, &got), E_INVALIDARG); // the wrapped array's result
+    EXPECT_EQ(got, static_cast<IUnknown*>(&x)); // nothing written
+
+    IArray_YM* copy = query<IArray_YM>(new ArrayOI(true));
+    EXPECT_EQ(copy->Copy(a), S_OK);
+    EXPECT_EQ(x.m_nRef, 2u); // the wrapped array's and the copy's
+    EXPECT_EQ(y.m_nRef, 2u);
+    EXPECT_EQ(a->Append(a), S_OK); // the adapter reading itself
+    EXPECT_EQ(foreign.items.size(), 4u);
+    EXPECT_EQ(x.m_nRef, 3u);
+    copy->Release();
+    a->Release();
+    foreign.RemoveAll();
+    EXPECT_EQ(x.m_nRef + y.m_nRef, 0u);
+}
+
 TEST(Array2OI, WithoutAWrappedArrayEverythingIsUnexpected)
 {
     Array2OI o;
