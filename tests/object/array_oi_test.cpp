@@ -274,6 +274,69 @@ TEST(ArrayDoubleOI, CopyConstructorCopiesTheElements)
     EXPECT_TRUE(copy.IsByVal());
 }
 
+// Copies take the source's count and by-value flag and hold what they show
+// so that source and copy can each be destroyed: ArrayOI and an owned
+// NumArrayOI storage are duplicated (ArrayOI with a reference of its own on
+// every element); a shown storage or a wrapped array is shared.
+TEST(ArrayObjects, CopyConstructorsLeaveSourceAndCopyIndependent)
+{
+    CountedUnknown x;
+    {
+        ArrayOI src(true);
+        src.SetByVal(true, false);
+        src.Add(&x);
+        src.AddRef();
+        ArrayOI copy(src);
+        EXPECT_EQ(copy.GetRef(), 1u);
+        EXPECT_TRUE(copy.IsByVal());
+        EXPECT_NE(copy.m_pItems, src.m_pItems);
+        EXPECT_EQ(x.m_nRef, 2u); // one reference per array
+        copy.m_xArray_YM.RemoveAll();
+        EXPECT_EQ(x.m_nRef, 1u);
+        EXPECT_EQ(src.m_pItems->size(), 1u);
+        ArrayOI none;
+        ArrayOI noneCopy(none);
+        EXPECT_EQ(noneCopy.m_pItems, nullptr);
+    }
+    EXPECT_EQ(x.m_nRef, 0u);
+
+    NumArrayOI owned(true);
+    owned.m_pArray->Add(1.5);
+    NumArrayOI ownedCopy(owned);
+    EXPECT_NE(ownedCopy.m_pArray, owned.m_pArray);
+    EXPECT_TRUE(ownedCopy.m_bOwnStorage);
+    EXPECT_EQ(ownedCopy.m_pArray->GetSize(), 1);
+    CArray<double> storage;
+    NumArrayOI shown;
+    shown.m_pArray = &storage;
+    NumArrayOI shownCopy(shown);
+    EXPECT_EQ(shownCopy.m_pArray, &storage);
+    EXPECT_FALSE(shownCopy.m_bOwnStorage);
+    for (NumArrayOI* o : {&owned, &ownedCopy, &shown, &shownCopy})
+        o->SetByVal();
+
+    ArrayIntOI ints;
+    ints.Add(4);
+    ArrayIntOI intsCopy(ints);
+    intsCopy.Add(5);
+    EXPECT_EQ(ints.m_items, (std::vector<LONG>{4}));
+    EXPECT_EQ(intsCopy.GetRef(), 0u);
+    ArrayBoolOI bits;
+    for (int i = 0; i < 33; ++i)
+        bits.Add(i == 32);
+    ArrayBoolOI bitsCopy(bits);
+    EXPECT_EQ(bitsCopy.m_nBits, 33);
+    EXPECT_EQ(bitsCopy.m_words, bits.m_words);
+    TypeBasicOI type(12);
+    TypeBasicOI typeCopy(type);
+    EXPECT_EQ(typeCopy.m_nType, 12);
+    ForeignArray foreign;
+    Array2OI adapter(&foreign);
+    Array2OI adapterCopy(adapter);
+    EXPECT_EQ(adapterCopy.m_pArray, &foreign);
+    EXPECT_EQ(foreign.m_nRef, 0u); // no reference of its own
+}
+
 // ---- ArrayIntOI ------------------------------------------------------------------------------
 
 TEST(ArrayIntOI, FindCopyAndIndexChecks)
