@@ -572,8 +572,9 @@ HRESULT ArrayOI::XArray_YM::Append(IArray_YM* source)
 
 namespace {
 
-// Element index of a foreign array, lent: the reference its GetAt adds is
-// given back at once. The array's result; element is written only on S_OK.
+// Reads element index of a foreign array as a loan: the reference that its
+// GetAt adds is given back at once. The array's result; element is written
+// only on S_OK.
 HRESULT readLent(IArray* array, LONG index, IUnknown*& element)
 {
     IUnknown* e = nullptr;
