@@ -7,6 +7,7 @@
 
 #include "object/oi_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -560,6 +561,121 @@ TEST(ArrayOI, CopyNeedsStorageAndCopiesThroughTheInterface)
     EXPECT_EQ(x.m_nRef + y.m_nRef, 0u);
 }
 
+// Every result code of the element arrays other than doubles, each case on a
+// fresh array of two elements: the code, and the elements afterwards (an
+// index or argument refused changes nothing).
+TEST(ArrayObjects, ResultCodesTableOfIntBoolAndInterfaceArrays)
+{
+    LONG n = 0, index = 0, lv = 0;
+    VARIANT_BOOL bv = 0;
+    IUnknown* got = nullptr;
+    CountedUnknown x, y, z; // x and y are the two elements of each ArrayOI
+    struct IntCase {
+        const char* what;
+        std::function<HRESULT(IArrayInt_YM*)> call;
+        HRESULT expected;
+        std::vector<LONG> after; // {1, 2} before
+    };
+    const std::vector<IntCase> ints = {
+        {"GetCount(null)", [](IArrayInt_YM* a) { return a->GetCount(nullptr); }, S_OK, {1, 2}},
+        {"GetAt(null)", [](IArrayInt_YM* a) { return a->GetAt(0, nullptr); }, PNO, {1, 2}},
+        {"GetAt(2)", [&](IArrayInt_YM* a) { return a->GetAt(2, &lv); }, BAD, {1, 2}},
+        {"SetAt(-1)", [](IArrayInt_YM* a) { return a->SetAt(-1, 9); }, BAD, {1, 2}},
+        {"InsertAt(3)", [](IArrayInt_YM* a) { return a->InsertAt(3, 9); }, BAD, {1, 2}},
+        {"InsertAt(-1)", [](IArrayInt_YM* a) { return a->InsertAt(-1, 9); }, BAD, {1, 2}},
+        {"InsertAt(n)", [](IArrayInt_YM* a) { return a->InsertAt(2, 9); }, S_OK, {1, 2, 9}},
+        {"RemoveAt(2)", [](IArrayInt_YM* a) { return a->RemoveAt(2); }, BAD, {1, 2}},
+        {"RemoveAt(1)", [](IArrayInt_YM* a) { return a->RemoveAt(1); }, S_OK, {1}},
+        {"Find(null)", [](IArrayInt_YM* a) { return a->Find(1, nullptr); }, PNO, {1, 2}},
+        {"Copy(null)", [](IArrayInt_YM* a) { return a->Copy(nullptr); }, PNO, {1, 2}},
+        {"Append(null)", [](IArrayInt_YM* a) { return a->Append(nullptr); }, PNO, {1, 2}},
+        {"Append(itself)", [](IArrayInt_YM* a) { return a->Append(a); }, S_OK, {1, 2, 1, 2}},
+    };
+    for (const IntCase& c : ints) {
+        IArrayInt_YM* a = handOut<IArrayInt_YM, ArrayIntOI>();
+        a->Add(1);
+        a->Add(2);
+        EXPECT_EQ(c.call(a), c.expected) << c.what;
+        EXPECT_EQ(valuesOf<LONG>(a), c.after) << c.what;
+        a->Release();
+    }
+
+    struct BoolCase {
+        const char* what;
+        std::function<HRESULT(IArrayBool_YM*)> call;
+        HRESULT expected;
+        std::vector<VARIANT_BOOL> after; // {-1, 0} before
+    };
+    const std::vector<BoolCase> bools = {
+        {"GetCount(null)", [](IArrayBool_YM* a) { return a->GetCount(nullptr); }, S_OK, {-1, 0}},
+        {"GetAt(null)", [](IArrayBool_YM* a) { return a->GetAt(0, nullptr); }, PNO, {-1, 0}},
+        {"GetAt(-1)", [&](IArrayBool_YM* a) { return a->GetAt(-1, &bv); }, BAD, {-1, 0}},
+        {"SetAt(2)", [](IArrayBool_YM* a) { return a->SetAt(2, -1); }, BAD, {-1, 0}},
+        {"SetAt(1, 9)", [](IArrayBool_YM* a) { return a->SetAt(1, 9); }, S_OK, {-1, -1}},
+        {"InsertAt(3)", [](IArrayBool_YM* a) { return a->InsertAt(3, 0); }, BAD, {-1, 0}},
+        {"InsertAt(0)", [](IArrayBool_YM* a) { return a->InsertAt(0, 0); }, S_OK, {0, -1, 0}},
+        {"RemoveAt(-1)", [](IArrayBool_YM* a) { return a->RemoveAt(-1); }, BAD, {-1, 0}},
+        {"RemoveAt(0)", [](IArrayBool_YM* a) { return a->RemoveAt(0); }, S_OK, {0}},
+        {"RemoveAll", [](IArrayBool_YM* a) { return a->RemoveAll(); }, S_OK, {}},
+        {"Find(null)", [](IArrayBool_YM* a) { return a->Find(0, nullptr); }, PNO, {-1, 0}},
+        {"Append(null)", [](IArrayBool_YM* a) { return a->Append(nullptr); }, PNO, {-1, 0}},
+        {"Copy(itself) empties", [](IArrayBool_YM* a) { return a->Copy(a); }, S_OK, {}},
+    };
+    for (const BoolCase& c : bools) {
+        IArrayBool_YM* a = handOut<IArrayBool_YM, ArrayBoolOI>();
+        a->Add(-1);
+        a->Add(0);
+        EXPECT_EQ(c.call(a), c.expected) << c.what;
+        EXPECT_EQ(valuesOf<VARIANT_BOOL>(a), c.after) << c.what;
+        a->Release();
+    }
+
+    IUnknown* const px = &x;
+    IUnknown* const py = &y;
+    IUnknown* const pz = &z;
+    struct UnkCase {
+        const char* what;
+        std::function<HRESULT(IArray_YM*)> call;
+        HRESULT expected;
+        std::vector<IUnknown*> after; // {x, y} before
+    };
+    const std::vector<UnkCase> unks = {
+        {"GetCount(null)", [](IArray_YM* a) { return a->GetCount(nullptr); }, S_OK, {px, py}},
+        {"GetAt(null)", [](IArray_YM* a) { return a->GetAt(0, nullptr); }, PNO, {px, py}},
+        {"SetAt(null)", [](IArray_YM* a) { return a->SetAt(0, nullptr); }, PNO, {px, py}},
+        {"SetAt(2)", [&](IArray_YM* a) { return a->SetAt(2, pz); }, BAD, {px, py}},
+        {"SetAt(1)", [&](IArray_YM* a) { return a->SetAt(1, pz); }, S_OK, {px, pz}},
+        {"InsertAt(null)", [](IArray_YM* a) { return a->InsertAt(0, nullptr); }, PNO, {px, py}},
+        {"InsertAt(-1)", [&](IArray_YM* a) { return a->InsertAt(-1, pz); }, BAD, {px, py}},
+        {"InsertAt(n)", [&](IArray_YM* a) { return a->InsertAt(2, pz); }, S_OK, {px, py, pz}},
+        {"Add(null)", [](IArray_YM* a) { return a->Add(nullptr); }, PNO, {px, py}},
+        {"Find(null index)", [&](IArray_YM* a) { return a->Find(px, nullptr); }, PNO, {px, py}},
+        {"Find(absent)", [&](IArray_YM* a) { return a->Find(pz, &index); }, S_OK, {px, py}},
+        {"Copy(null)", [](IArray_YM* a) { return a->Copy(nullptr); }, PNO, {px, py}},
+        {"Append(null)", [](IArray_YM* a) { return a->Append(nullptr); }, PNO, {px, py}},
+        {"Append(itself)", [](IArray_YM* a) { return a->Append(a); }, S_OK, {px, py, px, py}},
+        {"RemoveAll", [](IArray_YM* a) { return a->RemoveAll(); }, S_OK, {}},
+    };
+    for (const UnkCase& c : unks) {
+        IArray_YM* a = query<IArray_YM>(new ArrayOI(true));
+        a->Add(px);
+        a->Add(py);
+        EXPECT_EQ(c.call(a), c.expected) << c.what;
+        std::vector<IUnknown*> after;
+        a->GetCount(&n);
+        for (LONG i = 0; i < n; ++i) {
+            a->GetAt(i, &got);
+            after.push_back(got);
+        }
+        EXPECT_EQ(after, c.after) << c.what;
+        // One reference per element held, whatever the case did.
+        for (CountedUnknown* u : {&x, &y, &z})
+            EXPECT_EQ(u->m_nRef, static_cast<ULONG>(std::count(after.begin(), after.end(), u))) << c.what;
+        a->Release();
+        EXPECT_EQ(x.m_nRef + y.m_nRef + z.m_nRef, 0u) << c.what;
+    }
+}
+
 // ---- Array2OI -----------------------------------------------------------------------------------
 
 TEST(Array2OI, CreateCountsOnTheObjectAndTheWrappedArray)
@@ -661,6 +777,51 @@ TEST(Array2OI, ElementsTravelAsUnknownVariants)
     EXPECT_EQ(a2->RemoveAll(), S_OK);
     EXPECT_EQ(foreign.items.size(), 0u);
     a2->Release();
+}
+
+// The arguments IArray2 checks itself: a refused VARIANT never reaches the
+// wrapped array.
+TEST(Array2OI, RefusedVariantsAreNotPassedOn)
+{
+    CountedUnknown x;
+    IUnknown* px = &x;
+    VARIANT i4;
+    VariantInit(&i4);
+    i4.vt = VT_I4;
+    VARIANT byRef;
+    VariantInit(&byRef);
+    byRef.vt = VT_UNKNOWN | VT_BYREF;
+    byRef.ppunkVal = &px;
+    VARIANT byRefNull;
+    VariantInit(&byRefNull);
+    byRefNull.vt = VT_UNKNOWN | VT_BYREF;
+    LONG index = 0;
+    struct Case {
+        const char* what;
+        std::function<HRESULT(IArray2*)> call;
+    };
+    const std::vector<Case> cases = {
+        {"InsertAt(null)", [](IArray2* a) { return a->InsertAt(0, nullptr); }},
+        {"InsertAt(VT_I4)", [&](IArray2* a) { return a->InsertAt(0, &i4); }},
+        {"InsertAt(byref)", [&](IArray2* a) { return a->InsertAt(0, &byRef); }},
+        {"SetAt(null)", [](IArray2* a) { return a->SetAt(0, nullptr); }},
+        {"SetAt(VT_I4)", [&](IArray2* a) { return a->SetAt(0, &i4); }},
+        {"SetAt(byref)", [&](IArray2* a) { return a->SetAt(0, &byRef); }},
+        {"Add(VT_I4)", [&](IArray2* a) { return a->Add(&i4); }},
+        {"Add(byref to nothing)", [&](IArray2* a) { return a->Add(&byRefNull); }},
+        {"Find(null)", [&](IArray2* a) { return a->Find(nullptr, &index); }},
+        {"Find(VT_I4)", [&](IArray2* a) { return a->Find(&i4, &index); }},
+        {"Find(byref)", [&](IArray2* a) { return a->Find(&byRef, &index); }},
+        {"GetAt(null)", [](IArray2* a) { return a->GetAt(0, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        ForeignArray foreign;
+        Array2OI o(&foreign);
+        o.SetByVal(true, false);
+        EXPECT_EQ(c.call(&o.m_xArray2), PNO) << c.what;
+        EXPECT_TRUE(foreign.items.empty()) << c.what;
+        EXPECT_EQ(x.m_nRef, 0u) << c.what;
+    }
 }
 
 TEST(Array2OI, ArrayYMFaceOverTheForeignArray)
