@@ -570,6 +570,25 @@ HRESULT ArrayOI::XArray_YM::Append(IArray_YM* source)
 
 // ---- Array2OI ---------------------------------------------------------------------------
 
+namespace {
+
+// Reads element index of a foreign array as a loan: the reference that its
+// GetAt adds is given back at once. The array's result; element is written
+// only on S_OK.
+HRESULT readLent(IArray* array, LONG index, IUnknown*& element)
+{
+    IUnknown* e = nullptr;
+    const HRESULT hr = array->GetAt(index, &e);
+    if (hr != S_OK)
+        return hr;
+    if (e != nullptr)
+        e->Release();
+    element = e;
+    return S_OK;
+}
+
+} // namespace
+
 LONG zglFindObj(IArray* array, IUnknown* item)
 {
     if (array == nullptr)
@@ -578,11 +597,8 @@ LONG zglFindObj(IArray* array, IUnknown* item)
     array->GetCount(&n);
     for (LONG i = 0; i < n; ++i) {
         IUnknown* e = nullptr;
-        if (array->GetAt(i, &e) != S_OK)
-            continue; // no element read: nothing to compare or give back
-        if (e != nullptr)
-            e->Release();
-        if (e == item)
+        // An element that could not be read matches nothing.
+        if (readLent(array, i, e) == S_OK && e == item)
             return i;
     }
     return -1;
@@ -776,7 +792,11 @@ HRESULT Array2OI::XArray_YM::GetCount(LONG* count)
 HRESULT Array2OI::XArray_YM::GetAt(LONG index, IUnknown** item)
 {
     IArray* a = GetOwner()->m_pArray;
-    return a != nullptr ? a->GetAt(index, item) : E_UNEXPECTED;
+    if (a == nullptr)
+        return E_UNEXPECTED;
+    if (item == nullptr)
+        return YM_E_PARAMNOTOPTIONAL;
+    return readLent(a, index, *item);
 }
 
 HRESULT Array2OI::XArray_YM::SetAt(LONG index, IUnknown* item)

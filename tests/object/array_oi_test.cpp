@@ -7,6 +7,7 @@
 
 #include "object/oi_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -274,6 +275,69 @@ TEST(ArrayDoubleOI, CopyConstructorCopiesTheElements)
     EXPECT_TRUE(copy.IsByVal());
 }
 
+// Copies take the source's count and by-value flag and hold what they show
+// so that source and copy can each be destroyed: ArrayOI and an owned
+// NumArrayOI storage are duplicated (ArrayOI with a reference of its own on
+// every element); a shown storage or a wrapped array is shared.
+TEST(ArrayObjects, CopyConstructorsLeaveSourceAndCopyIndependent)
+{
+    CountedUnknown x;
+    {
+        ArrayOI src(true);
+        src.SetByVal(true, false);
+        src.Add(&x);
+        src.AddRef();
+        ArrayOI copy(src);
+        EXPECT_EQ(copy.GetRef(), 1u);
+        EXPECT_TRUE(copy.IsByVal());
+        EXPECT_NE(copy.m_pItems, src.m_pItems);
+        EXPECT_EQ(x.m_nRef, 2u); // one reference per array
+        copy.m_xArray_YM.RemoveAll();
+        EXPECT_EQ(x.m_nRef, 1u);
+        EXPECT_EQ(src.m_pItems->size(), 1u);
+        ArrayOI none;
+        ArrayOI noneCopy(none);
+        EXPECT_EQ(noneCopy.m_pItems, nullptr);
+    }
+    EXPECT_EQ(x.m_nRef, 0u);
+
+    NumArrayOI owned(true);
+    owned.m_pArray->Add(1.5);
+    NumArrayOI ownedCopy(owned);
+    EXPECT_NE(ownedCopy.m_pArray, owned.m_pArray);
+    EXPECT_TRUE(ownedCopy.m_bOwnStorage);
+    EXPECT_EQ(ownedCopy.m_pArray->GetSize(), 1);
+    CArray<double> storage;
+    NumArrayOI shown;
+    shown.m_pArray = &storage;
+    NumArrayOI shownCopy(shown);
+    EXPECT_EQ(shownCopy.m_pArray, &storage);
+    EXPECT_FALSE(shownCopy.m_bOwnStorage);
+    for (NumArrayOI* o : {&owned, &ownedCopy, &shown, &shownCopy})
+        o->SetByVal();
+
+    ArrayIntOI ints;
+    ints.Add(4);
+    ArrayIntOI intsCopy(ints);
+    intsCopy.Add(5);
+    EXPECT_EQ(ints.m_items, (std::vector<LONG>{4}));
+    EXPECT_EQ(intsCopy.GetRef(), 0u);
+    ArrayBoolOI bits;
+    for (int i = 0; i < 33; ++i)
+        bits.Add(i == 32);
+    ArrayBoolOI bitsCopy(bits);
+    EXPECT_EQ(bitsCopy.m_nBits, 33);
+    EXPECT_EQ(bitsCopy.m_words, bits.m_words);
+    TypeBasicOI type(12);
+    TypeBasicOI typeCopy(type);
+    EXPECT_EQ(typeCopy.m_nType, 12);
+    ForeignArray foreign;
+    Array2OI adapter(&foreign);
+    Array2OI adapterCopy(adapter);
+    EXPECT_EQ(adapterCopy.m_pArray, &foreign);
+    EXPECT_EQ(foreign.m_nRef, 0u); // no reference of its own
+}
+
 // ---- ArrayIntOI ------------------------------------------------------------------------------
 
 TEST(ArrayIntOI, FindCopyAndIndexChecks)
@@ -497,6 +561,121 @@ TEST(ArrayOI, CopyNeedsStorageAndCopiesThroughTheInterface)
     EXPECT_EQ(x.m_nRef + y.m_nRef, 0u);
 }
 
+// Every result code of the element arrays other than doubles, each case on a
+// fresh array of two elements: the code, and the elements afterwards (an
+// index or argument refused changes nothing).
+TEST(ArrayObjects, ResultCodesTableOfIntBoolAndInterfaceArrays)
+{
+    LONG n = 0, index = 0, lv = 0;
+    VARIANT_BOOL bv = 0;
+    IUnknown* got = nullptr;
+    CountedUnknown x, y, z; // x and y are the two elements of each ArrayOI
+    struct IntCase {
+        const char* what;
+        std::function<HRESULT(IArrayInt_YM*)> call;
+        HRESULT expected;
+        std::vector<LONG> after; // {1, 2} before
+    };
+    const std::vector<IntCase> ints = {
+        {"GetCount(null)", [](IArrayInt_YM* a) { return a->GetCount(nullptr); }, S_OK, {1, 2}},
+        {"GetAt(null)", [](IArrayInt_YM* a) { return a->GetAt(0, nullptr); }, PNO, {1, 2}},
+        {"GetAt(2)", [&](IArrayInt_YM* a) { return a->GetAt(2, &lv); }, BAD, {1, 2}},
+        {"SetAt(-1)", [](IArrayInt_YM* a) { return a->SetAt(-1, 9); }, BAD, {1, 2}},
+        {"InsertAt(3)", [](IArrayInt_YM* a) { return a->InsertAt(3, 9); }, BAD, {1, 2}},
+        {"InsertAt(-1)", [](IArrayInt_YM* a) { return a->InsertAt(-1, 9); }, BAD, {1, 2}},
+        {"InsertAt(n)", [](IArrayInt_YM* a) { return a->InsertAt(2, 9); }, S_OK, {1, 2, 9}},
+        {"RemoveAt(2)", [](IArrayInt_YM* a) { return a->RemoveAt(2); }, BAD, {1, 2}},
+        {"RemoveAt(1)", [](IArrayInt_YM* a) { return a->RemoveAt(1); }, S_OK, {1}},
+        {"Find(null)", [](IArrayInt_YM* a) { return a->Find(1, nullptr); }, PNO, {1, 2}},
+        {"Copy(null)", [](IArrayInt_YM* a) { return a->Copy(nullptr); }, PNO, {1, 2}},
+        {"Append(null)", [](IArrayInt_YM* a) { return a->Append(nullptr); }, PNO, {1, 2}},
+        {"Append(itself)", [](IArrayInt_YM* a) { return a->Append(a); }, S_OK, {1, 2, 1, 2}},
+    };
+    for (const IntCase& c : ints) {
+        IArrayInt_YM* a = handOut<IArrayInt_YM, ArrayIntOI>();
+        a->Add(1);
+        a->Add(2);
+        EXPECT_EQ(c.call(a), c.expected) << c.what;
+        EXPECT_EQ(valuesOf<LONG>(a), c.after) << c.what;
+        a->Release();
+    }
+
+    struct BoolCase {
+        const char* what;
+        std::function<HRESULT(IArrayBool_YM*)> call;
+        HRESULT expected;
+        std::vector<VARIANT_BOOL> after; // {-1, 0} before
+    };
+    const std::vector<BoolCase> bools = {
+        {"GetCount(null)", [](IArrayBool_YM* a) { return a->GetCount(nullptr); }, S_OK, {-1, 0}},
+        {"GetAt(null)", [](IArrayBool_YM* a) { return a->GetAt(0, nullptr); }, PNO, {-1, 0}},
+        {"GetAt(-1)", [&](IArrayBool_YM* a) { return a->GetAt(-1, &bv); }, BAD, {-1, 0}},
+        {"SetAt(2)", [](IArrayBool_YM* a) { return a->SetAt(2, -1); }, BAD, {-1, 0}},
+        {"SetAt(1, 9)", [](IArrayBool_YM* a) { return a->SetAt(1, 9); }, S_OK, {-1, -1}},
+        {"InsertAt(3)", [](IArrayBool_YM* a) { return a->InsertAt(3, 0); }, BAD, {-1, 0}},
+        {"InsertAt(0)", [](IArrayBool_YM* a) { return a->InsertAt(0, 0); }, S_OK, {0, -1, 0}},
+        {"RemoveAt(-1)", [](IArrayBool_YM* a) { return a->RemoveAt(-1); }, BAD, {-1, 0}},
+        {"RemoveAt(0)", [](IArrayBool_YM* a) { return a->RemoveAt(0); }, S_OK, {0}},
+        {"RemoveAll", [](IArrayBool_YM* a) { return a->RemoveAll(); }, S_OK, {}},
+        {"Find(null)", [](IArrayBool_YM* a) { return a->Find(0, nullptr); }, PNO, {-1, 0}},
+        {"Append(null)", [](IArrayBool_YM* a) { return a->Append(nullptr); }, PNO, {-1, 0}},
+        {"Copy(itself) empties", [](IArrayBool_YM* a) { return a->Copy(a); }, S_OK, {}},
+    };
+    for (const BoolCase& c : bools) {
+        IArrayBool_YM* a = handOut<IArrayBool_YM, ArrayBoolOI>();
+        a->Add(-1);
+        a->Add(0);
+        EXPECT_EQ(c.call(a), c.expected) << c.what;
+        EXPECT_EQ(valuesOf<VARIANT_BOOL>(a), c.after) << c.what;
+        a->Release();
+    }
+
+    IUnknown* const px = &x;
+    IUnknown* const py = &y;
+    IUnknown* const pz = &z;
+    struct UnkCase {
+        const char* what;
+        std::function<HRESULT(IArray_YM*)> call;
+        HRESULT expected;
+        std::vector<IUnknown*> after; // {x, y} before
+    };
+    const std::vector<UnkCase> unks = {
+        {"GetCount(null)", [](IArray_YM* a) { return a->GetCount(nullptr); }, S_OK, {px, py}},
+        {"GetAt(null)", [](IArray_YM* a) { return a->GetAt(0, nullptr); }, PNO, {px, py}},
+        {"SetAt(null)", [](IArray_YM* a) { return a->SetAt(0, nullptr); }, PNO, {px, py}},
+        {"SetAt(2)", [&](IArray_YM* a) { return a->SetAt(2, pz); }, BAD, {px, py}},
+        {"SetAt(1)", [&](IArray_YM* a) { return a->SetAt(1, pz); }, S_OK, {px, pz}},
+        {"InsertAt(null)", [](IArray_YM* a) { return a->InsertAt(0, nullptr); }, PNO, {px, py}},
+        {"InsertAt(-1)", [&](IArray_YM* a) { return a->InsertAt(-1, pz); }, BAD, {px, py}},
+        {"InsertAt(n)", [&](IArray_YM* a) { return a->InsertAt(2, pz); }, S_OK, {px, py, pz}},
+        {"Add(null)", [](IArray_YM* a) { return a->Add(nullptr); }, PNO, {px, py}},
+        {"Find(null index)", [&](IArray_YM* a) { return a->Find(px, nullptr); }, PNO, {px, py}},
+        {"Find(absent)", [&](IArray_YM* a) { return a->Find(pz, &index); }, S_OK, {px, py}},
+        {"Copy(null)", [](IArray_YM* a) { return a->Copy(nullptr); }, PNO, {px, py}},
+        {"Append(null)", [](IArray_YM* a) { return a->Append(nullptr); }, PNO, {px, py}},
+        {"Append(itself)", [](IArray_YM* a) { return a->Append(a); }, S_OK, {px, py, px, py}},
+        {"RemoveAll", [](IArray_YM* a) { return a->RemoveAll(); }, S_OK, {}},
+    };
+    for (const UnkCase& c : unks) {
+        IArray_YM* a = query<IArray_YM>(new ArrayOI(true));
+        a->Add(px);
+        a->Add(py);
+        EXPECT_EQ(c.call(a), c.expected) << c.what;
+        std::vector<IUnknown*> after;
+        a->GetCount(&n);
+        for (LONG i = 0; i < n; ++i) {
+            a->GetAt(i, &got);
+            after.push_back(got);
+        }
+        EXPECT_EQ(after, c.after) << c.what;
+        // One reference per element held, whatever the case did.
+        for (CountedUnknown* u : {&x, &y, &z})
+            EXPECT_EQ(u->m_nRef, static_cast<ULONG>(std::count(after.begin(), after.end(), u))) << c.what;
+        a->Release();
+        EXPECT_EQ(x.m_nRef + y.m_nRef + z.m_nRef, 0u) << c.what;
+    }
+}
+
 // ---- Array2OI -----------------------------------------------------------------------------------
 
 TEST(Array2OI, CreateCountsOnTheObjectAndTheWrappedArray)
@@ -600,6 +779,51 @@ TEST(Array2OI, ElementsTravelAsUnknownVariants)
     a2->Release();
 }
 
+// The arguments IArray2 checks itself: a refused VARIANT never reaches the
+// wrapped array.
+TEST(Array2OI, RefusedVariantsAreNotPassedOn)
+{
+    CountedUnknown x;
+    IUnknown* px = &x;
+    VARIANT i4;
+    VariantInit(&i4);
+    i4.vt = VT_I4;
+    VARIANT byRef;
+    VariantInit(&byRef);
+    byRef.vt = VT_UNKNOWN | VT_BYREF;
+    byRef.ppunkVal = &px;
+    VARIANT byRefNull;
+    VariantInit(&byRefNull);
+    byRefNull.vt = VT_UNKNOWN | VT_BYREF;
+    LONG index = 0;
+    struct Case {
+        const char* what;
+        std::function<HRESULT(IArray2*)> call;
+    };
+    const std::vector<Case> cases = {
+        {"InsertAt(null)", [](IArray2* a) { return a->InsertAt(0, nullptr); }},
+        {"InsertAt(VT_I4)", [&](IArray2* a) { return a->InsertAt(0, &i4); }},
+        {"InsertAt(byref)", [&](IArray2* a) { return a->InsertAt(0, &byRef); }},
+        {"SetAt(null)", [](IArray2* a) { return a->SetAt(0, nullptr); }},
+        {"SetAt(VT_I4)", [&](IArray2* a) { return a->SetAt(0, &i4); }},
+        {"SetAt(byref)", [&](IArray2* a) { return a->SetAt(0, &byRef); }},
+        {"Add(VT_I4)", [&](IArray2* a) { return a->Add(&i4); }},
+        {"Add(byref to nothing)", [&](IArray2* a) { return a->Add(&byRefNull); }},
+        {"Find(null)", [&](IArray2* a) { return a->Find(nullptr, &index); }},
+        {"Find(VT_I4)", [&](IArray2* a) { return a->Find(&i4, &index); }},
+        {"Find(byref)", [&](IArray2* a) { return a->Find(&byRef, &index); }},
+        {"GetAt(null)", [](IArray2* a) { return a->GetAt(0, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        ForeignArray foreign;
+        Array2OI o(&foreign);
+        o.SetByVal(true, false);
+        EXPECT_EQ(c.call(&o.m_xArray2), PNO) << c.what;
+        EXPECT_TRUE(foreign.items.empty()) << c.what;
+        EXPECT_EQ(x.m_nRef, 0u) << c.what;
+    }
+}
+
 TEST(Array2OI, ArrayYMFaceOverTheForeignArray)
 {
     CountedUnknown x, y; // outlive the arrays that hold them
@@ -627,6 +851,39 @@ TEST(Array2OI, ArrayYMFaceOverTheForeignArray)
     src->Release();
     a->Release();
     EXPECT_EQ(foreign.m_nRef, 0u);
+}
+
+// IArray_YM::GetAt lends its element whatever the implementation: the
+// reference the wrapped array adds on reading is given back at once, so a
+// reader of the face (here an ArrayOI copying from it) counts as it does on
+// an ArrayOI.
+TEST(Array2OI, ArrayYMGetAtLendsTheElement)
+{
+    CountedUnknown x, y; // outlive the arrays that hold them
+    ForeignArray foreign;
+    foreign.Add(&x);
+    foreign.Add(&y);
+    auto* o = new Array2OI(&foreign);
+    IArray_YM* a = query<IArray_YM>(static_cast<RefObj*>(o));
+    IUnknown* got = nullptr;
+    EXPECT_EQ(a->GetAt(1, &got), S_OK);
+    EXPECT_EQ(got, static_cast<IUnknown*>(&y));
+    EXPECT_EQ(y.m_nRef, 1u); // the wrapped array's own reference only
+    got = &x;
+    EXPECT_EQ(a->GetAt(2, &got), E_INVALIDARG); // the wrapped array's result
+    EXPECT_EQ(got, static_cast<IUnknown*>(&x)); // nothing written
+
+    IArray_YM* copy = query<IArray_YM>(new ArrayOI(true));
+    EXPECT_EQ(copy->Copy(a), S_OK);
+    EXPECT_EQ(x.m_nRef, 2u); // the wrapped array's and the copy's
+    EXPECT_EQ(y.m_nRef, 2u);
+    EXPECT_EQ(a->Append(a), S_OK); // the adapter reading itself
+    EXPECT_EQ(foreign.items.size(), 4u);
+    EXPECT_EQ(x.m_nRef, 3u);
+    copy->Release();
+    a->Release();
+    foreign.RemoveAll();
+    EXPECT_EQ(x.m_nRef + y.m_nRef, 0u);
 }
 
 TEST(Array2OI, WithoutAWrappedArrayEverythingIsUnexpected)

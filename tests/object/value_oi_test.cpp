@@ -334,6 +334,29 @@ TEST(RangeR1OI, AssignmentCopiesTheIntervalButKeepsItsOwnCount)
     EXPECT_EQ(c.m_pRange, &c);
 }
 
+TEST(RangeS1OI, AssignmentCopiesTheArcAndTheShownOneButKeepsItsOwnCount)
+{
+    RangeS1 shown(0.25, 0.5);
+    CountedUnknown outer;
+    RangeS1OI a;
+    a.m_xRange.AddRef(); // one reference out on a
+    RangeS1OI b(&shown);
+    b.AttachUnknown(&outer);
+    b.a = -1;
+    b.b = 1;
+    a = b;
+    EXPECT_EQ(a.m_nRefCount, 1u);
+    EXPECT_EQ(a.m_pArc, &shown);
+    EXPECT_EQ(a.m_pOuter, static_cast<IUnknown*>(&outer));
+    EXPECT_EQ(a.b, 1);
+    RangeS1OI self;
+    self.AttachRange(&self);
+    self.m_nRefCount = 3;
+    RangeS1OI c(self);
+    EXPECT_EQ(c.m_pArc, &c); // a copy of a self-showing arc object shows itself
+    EXPECT_EQ(c.m_nRefCount, 3u);
+}
+
 TEST(BlobOI, ConstructDropsAnOwnedSeparateBlob)
 {
     BlobOI o(true, true);

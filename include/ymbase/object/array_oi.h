@@ -271,8 +271,10 @@ public:
     };
 
     // IArray_YM over the wrapped array; its IUnknown operations are the
-    // object's (not mirrored to the wrapped array). GetAt hands the element
-    // out as the wrapped array does (with the reference it adds).
+    // object's (not mirrored to the wrapped array). GetAt lends the element
+    // as every IArray_YM does: the reference the wrapped array adds on
+    // reading is given back at once (null item: 0x8002000F; a failed read:
+    // the wrapped array's result, nothing written).
     class YM_API XArray_YM : public InterfaceImpl<Array2OI, IArray_YM> {
     public:
         using InterfaceImpl::InterfaceImpl;
