@@ -4,17 +4,21 @@
 
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 namespace YM {
 
 // ---- NotifyServer ---------------------------------------------------------------
 
+// The records leave the entries before the first Release, so that a client
+// that detaches itself from the server as it goes finds nothing to detach.
 NotifyServer::~NotifyServer()
 {
     if (m_nMode != eModeMasked)
         return;
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
-        auto* r = static_cast<Record*>(GetData()[i]);
+    CArray<void*> records(std::move(static_cast<CArray<void*>&>(*this)));
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        std::unique_ptr<Record> r(static_cast<Record*>(records[i]));
         if (r == nullptr)
             continue;
         try {
@@ -23,7 +27,6 @@ NotifyServer::~NotifyServer()
             e->Delete();
         } catch (...) {
         }
-        delete r;
     }
 }
 

@@ -39,7 +39,9 @@ public:
     NotifyServer() noexcept = default;
     NotifyServer(const NotifyServer&) = delete;
     NotifyServer& operator=(const NotifyServer&) = delete;
-    // In masked mode, Release on every client; frees the records.
+    // In masked mode, Release on every client and frees the records; the
+    // entries are emptied first, so a client that detaches itself from
+    // inside that Release finds nothing to detach.
     ~NotifyServer() override;
 
     // Appends client (no reference taken) when it is not null, not listed and
