@@ -306,6 +306,21 @@ TEST_F(Tree, NullListEntryIsSkipped)
     EXPECT_FALSE(root.Execute(&ID_ModuleOverlay, "Fit", params));
 }
 
+// A module reachable along two paths of a tree without a cycle is offered a
+// broadcast once, along the first path; the walk goes on after it as before.
+TEST_F(Tree, BroadcastOffersASharedModuleOnce)
+{
+    b.AddUser(&a1); // a1 (and deep below it) also under b, before c
+    OpC op;
+    EXPECT_FALSE(root.Execute(op));
+    EXPECT_EQ(log, (Log{"root:op", "a:op", "a1:op", "deep:op", "b:op", "c:op"}));
+    log.clear();
+    c.m_bAnswerBroadcast = true;
+    QC q;
+    EXPECT_TRUE(root.Execute(q));
+    EXPECT_EQ(log, (Log{"root:qc", "a:qc", "a1:qc", "deep:qc", "b:qc", "c:qc"}));
+}
+
 // Mend: a module tree with a cycle made every search run for ever.
 TEST(DynaModuleCycles, SearchesAndBroadcastsEnd)
 {
