@@ -10,8 +10,6 @@ namespace YM {
 
 // ---- NotifyServer ---------------------------------------------------------------
 
-// The records leave the entries before the first Release, so that a client
-// that detaches itself from the server as it goes finds nothing to detach.
 NotifyServer::~NotifyServer()
 {
     if (m_nMode != eModeMasked)
@@ -77,7 +75,7 @@ void NotifyServer::AddClient(INotify* client, ULONG mask)
 
 void NotifyServer::DetachClient(INotify* client)
 {
-    const int i = Find(client);
+    const int i = client != nullptr ? Find(client) : -1;
     if (i < 0)
         return;
     if (m_nMode != eModeMasked) {

@@ -296,6 +296,30 @@ TEST_F(NotifyServerMasked, RaisingClientInThePlainWalk)
     EXPECT_EQ(s.GetNotify(1), &c);
 }
 
+// An empty record (a null entry put in through the array itself) ends the
+// masked walk, is passed over by the plain walk and the destructor, and is
+// not something DetachClient(nullptr) would notify.
+TEST_F(NotifyServerMasked, EmptyRecordEndsTheMaskedWalk)
+{
+    {
+        NotifyServer s;
+        s.AddClient(&a, 1);
+        s.Add(nullptr);
+        s.AddClient(&b, 1);
+        s.Notify(&msg, 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"b:m"})); // a is before the empty record
+        log.clear();
+        s.Notify(&msg);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:m", "b:m"}));
+        EXPECT_EQ(s.GetNotify(1), nullptr);
+        s.DetachClient(nullptr);
+        EXPECT_EQ(s.GetSize(), 3);
+        EXPECT_EQ(log.size(), 2u);
+    }
+    EXPECT_EQ(a.m_nRef, 1u);
+    EXPECT_EQ(b.m_nRef, 1u);
+}
+
 // Mend: a masked AddClient while plain clients are listed would switch the
 // server to masked mode and read the bare pointers as records.
 TEST_F(NotifyServerMasked, MaskedAddAfterPlainClientsIsRefused)

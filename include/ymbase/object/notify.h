@@ -54,7 +54,7 @@ public:
     void AddClient(INotify* client, ULONG mask);
     // When listed: removes its entry; in masked mode the client then receives
     // OnNotify(null) (an exception from it is swallowed) and Release, and its
-    // record is freed.
+    // record is freed. A null client: nothing (not even an empty entry goes).
     void DetachClient(INotify* client);
     void Enable(bool enable) noexcept { m_bEnabled = enable; }
     bool IsEnabled() const noexcept { return m_bEnabled; }
