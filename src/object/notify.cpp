@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 namespace YM {
 
@@ -13,8 +14,9 @@ NotifyServer::~NotifyServer()
 {
     if (m_nMode != eModeMasked)
         return;
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
-        auto* r = static_cast<Record*>(GetData()[i]);
+    CArray<void*> records(std::move(static_cast<CArray<void*>&>(*this)));
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        std::unique_ptr<Record> r(static_cast<Record*>(records[i]));
         if (r == nullptr)
             continue;
         try {
@@ -23,7 +25,6 @@ NotifyServer::~NotifyServer()
             e->Delete();
         } catch (...) {
         }
-        delete r;
     }
 }
 
@@ -74,7 +75,7 @@ void NotifyServer::AddClient(INotify* client, ULONG mask)
 
 void NotifyServer::DetachClient(INotify* client)
 {
-    const int i = Find(client);
+    const int i = client != nullptr ? Find(client) : -1;
     if (i < 0)
         return;
     if (m_nMode != eModeMasked) {

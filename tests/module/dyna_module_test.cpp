@@ -281,6 +281,46 @@ TEST_F(Tree, UpgradeRouting)
     EXPECT_EQ(root.UpgradeObject(&old, nowhere), nullptr);
 }
 
+// A null entry in a list (AddUser does not check) is passed over by every
+// search and broadcast.
+TEST_F(Tree, NullListEntryIsSkipped)
+{
+    root.AddUser(nullptr);
+    a.AddUser(nullptr);
+    Mod e("e", &log);
+    root.AddUser(&e); // after the null entries
+    EXPECT_EQ(root.GetDependency(deep.GetID()), &deep);
+    EXPECT_EQ(root.GetDependency(e.GetID()), &e);
+    EXPECT_EQ(root.GetDependency(&ID_ModuleOverlay), nullptr);
+    OpC op;
+    EXPECT_FALSE(root.Execute(op));
+    EXPECT_EQ(log, (Log{"root:op", "a:op", "a1:op", "deep:op", "b:op", "c:op", "e:op"}));
+    QC toE(e.GetID());
+    EXPECT_TRUE(root.Execute(toE));
+    QC qi(&ID_ModuleOverlay, IID_IBlob);
+    EXPECT_EQ(root.GetInterface(qi), E_NOINTERFACE);
+    CPtrList old;
+    QC up(&ID_ModuleOverlay);
+    EXPECT_EQ(root.Upgrade(&old, up), nullptr);
+    Dictionary params;
+    EXPECT_FALSE(root.Execute(&ID_ModuleOverlay, "Fit", params));
+}
+
+// A module reachable along two paths of a tree without a cycle is offered a
+// broadcast once, along the first path; the walk goes on after it as before.
+TEST_F(Tree, BroadcastOffersASharedModuleOnce)
+{
+    b.AddUser(&a1); // a1 (and deep below it) also under b, before c
+    OpC op;
+    EXPECT_FALSE(root.Execute(op));
+    EXPECT_EQ(log, (Log{"root:op", "a:op", "a1:op", "deep:op", "b:op", "c:op"}));
+    log.clear();
+    c.m_bAnswerBroadcast = true;
+    QC q;
+    EXPECT_TRUE(root.Execute(q));
+    EXPECT_EQ(log, (Log{"root:qc", "a:qc", "a1:qc", "deep:qc", "b:qc", "c:qc"}));
+}
+
 // Mend: a module tree with a cycle made every search run for ever.
 TEST(DynaModuleCycles, SearchesAndBroadcastsEnd)
 {

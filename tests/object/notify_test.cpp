@@ -252,6 +252,74 @@ TEST_F(NotifyServerMasked, DetachFromInsideTheMaskedWalk)
     EXPECT_EQ(b.m_nRef, 1u);
 }
 
+// Mend: a client that detaches itself from the server when the server gives
+// back its last reference (a client that unsubscribes as it goes) had its
+// record freed twice and the entry after it skipped by the destructor.
+TEST_F(NotifyServerMasked, ClientDetachingWhileTheServerIsDestroyed)
+{
+    struct Unsubscribing : Client {
+        using Client::Client;
+        ULONG Release() override
+        {
+            if (--m_nRef == 1 && m_pServer != nullptr)
+                m_pServer->DetachClient(this);
+            return m_nRef;
+        }
+        NotifyServer* m_pServer = nullptr;
+    };
+    Unsubscribing x("x", &log);
+    {
+        NotifyServer s;
+        x.m_pServer = &s;
+        s.AddClient(&x, 1);
+        s.AddClient(&b, 1);
+        EXPECT_EQ(x.m_nRef, 2u);
+    }
+    EXPECT_EQ(x.m_nRef, 1u); // one Release, no detach call on a dying server
+    EXPECT_EQ(b.m_nRef, 1u); // the entry after it is released too
+    EXPECT_TRUE(log.empty());
+}
+
+// A masked server's plain walk: a client that raises loses its record
+// without Release, and the others are notified once each.
+TEST_F(NotifyServerMasked, RaisingClientInThePlainWalk)
+{
+    NotifyServer s;
+    s.AddClient(&a, 1);
+    s.AddClient(&b, 2);
+    s.AddClient(&c, 4);
+    b.m_throwStd = true;
+    s.Notify(&msg);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:m", "b:m", "c:m"}));
+    EXPECT_EQ(s.Find(&b), -1);
+    EXPECT_EQ(b.m_nRef, 2u);
+    EXPECT_EQ(s.GetNotify(1), &c);
+}
+
+// An empty record (a null entry put in through the array itself) ends the
+// masked walk, is passed over by the plain walk and the destructor, and is
+// not something DetachClient(nullptr) would notify.
+TEST_F(NotifyServerMasked, EmptyRecordEndsTheMaskedWalk)
+{
+    {
+        NotifyServer s;
+        s.AddClient(&a, 1);
+        s.Add(nullptr);
+        s.AddClient(&b, 1);
+        s.Notify(&msg, 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"b:m"})); // a is before the empty record
+        log.clear();
+        s.Notify(&msg);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:m", "b:m"}));
+        EXPECT_EQ(s.GetNotify(1), nullptr);
+        s.DetachClient(nullptr);
+        EXPECT_EQ(s.GetSize(), 3);
+        EXPECT_EQ(log.size(), 2u);
+    }
+    EXPECT_EQ(a.m_nRef, 1u);
+    EXPECT_EQ(b.m_nRef, 1u);
+}
+
 // Mend: a masked AddClient while plain clients are listed would switch the
 // server to masked mode and read the bare pointers as records.
 TEST_F(NotifyServerMasked, MaskedAddAfterPlainClientsIsRefused)

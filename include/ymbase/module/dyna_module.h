@@ -10,8 +10,10 @@
 // The tree is searched depth-first in list order; the first module found
 // wins. Each module is visited at most once per search and offered a
 // broadcast at most once, so a tree with a cycle (a module listed in its own
-// subtree) ends its searches too; for a tree without a cycle this changes
-// neither the answers nor their order. Searches use no recursion. The lists
+// subtree) ends its searches too; for a tree without a cycle searches find
+// what they would find without this rule, and a broadcast reaches the modules
+// in the same order, except that a module reachable along several paths is
+// offered it only along the first. Searches use no recursion. The lists
 // hold plain pointers: a module must outlive every list it is in. The base's
 // routing raises nothing of its own (apart from running out of memory); a
 // request whose target cannot be found gives false, null or E_NOINTERFACE.

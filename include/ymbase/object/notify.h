@@ -39,7 +39,9 @@ public:
     NotifyServer() noexcept = default;
     NotifyServer(const NotifyServer&) = delete;
     NotifyServer& operator=(const NotifyServer&) = delete;
-    // In masked mode, Release on every client; frees the records.
+    // In masked mode, Release on every client and frees the records; the
+    // entries are emptied first, so a client that detaches itself from
+    // inside that Release finds nothing to detach.
     ~NotifyServer() override;
 
     // Appends client (no reference taken) when it is not null, not listed and
@@ -52,7 +54,7 @@ public:
     void AddClient(INotify* client, ULONG mask);
     // When listed: removes its entry; in masked mode the client then receives
     // OnNotify(null) (an exception from it is swallowed) and Release, and its
-    // record is freed.
+    // record is freed. A null client: nothing (not even an empty entry goes).
     void DetachClient(INotify* client);
     void Enable(bool enable) noexcept { m_bEnabled = enable; }
     bool IsEnabled() const noexcept { return m_bEnabled; }
