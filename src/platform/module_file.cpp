@@ -261,10 +261,10 @@ int CompareStored(const unsigned char* base, std::uint32_t v, const IdView& k) n
     }
     if (k.bNumeric)
         return 1;
-    const auto* s = reinterpret_cast<const char*>(base + v);
-    if (int c = std::strncmp(s, k.text.data(), k.text.size()))
-        return c < 0 ? -1 : 1;
-    return s[k.text.size()] ? 1 : 0;
+    // The stored string's own length bounds the comparison, so a key with a
+    // zero byte inside never reads past it.
+    const IdView stored{false, 0, std::string_view(reinterpret_cast<const char*>(base + v))};
+    return Compare(stored, k);
 }
 
 const unsigned char* EntryAt(const unsigned char* base, std::uint32_t i) noexcept
