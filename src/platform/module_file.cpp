@@ -403,6 +403,16 @@ bool ResourceSection::Build(std::vector<ResourceItem> items, std::vector<unsigne
             return c < 0;
         return a.language < b.language;
     };
+    // What Parse would refuse: the number 0, an empty string, a string longer
+    // than 255 bytes or with a zero byte inside.
+    auto valid = [](const ResourceId& id) {
+        return id.bNumeric ? id.nId != 0
+                           : !id.strName.empty() && id.strName.size() <= kMaxIdLength &&
+                                 id.strName.find('\0') == std::string::npos;
+    };
+    for (const auto& it : items)
+        if (!valid(it.type) || !valid(it.name))
+            return false;
     std::sort(items.begin(), items.end(), less);
     for (std::size_t i = 1; i < items.size(); ++i)
         if (!less(items[i - 1], items[i]))
@@ -775,7 +785,7 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
     ApplyEdits(items, edits);
     std::vector<unsigned char> section;
     if (!ResourceSection::Build(std::move(items), section)) {
-        SetError(pError, "the resources do not fit in a resource section");
+        SetError(pError, "a type or name is not valid, or the resources do not fit in a resource section");
         return false;
     }
 

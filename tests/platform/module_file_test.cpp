@@ -222,4 +222,11 @@ TEST(ResourceSectionFormat, KeysThatAreNoIdentifierFindNothing)
         EXPECT_FALSE(s.Find(*key, Id("ab"), p, n));
     }
     EXPECT_TRUE(s.Find(Id("T"), Id("ab"), p, n));
+    // Build refuses them rather than write a section that Parse refuses.
+    for (const ResourceId* key : {&zeroInside, &empty, &tooLong, &zero}) {
+        Bytes out = {1};
+        EXPECT_FALSE(ResourceSection::Build({{Id("T"), *key, 1033, {}}}, out));
+        EXPECT_FALSE(ResourceSection::Build({{*key, Id("T"), 1033, {}}}, out));
+        EXPECT_EQ(out, Bytes{1});
+    }
 }

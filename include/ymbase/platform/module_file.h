@@ -114,7 +114,8 @@ public:
     std::vector<ResourceItem> GetItems() const;
 
     // The section bytes for items; sorts them and returns false (out
-    // untouched) for two items of equal type, name and language or a
+    // untouched) for an item whose type or name is no valid identifier (see
+    // ResourceId::Set), two items of equal type, name and language or a
     // section beyond 4 GiB.
     static bool Build(std::vector<ResourceItem> items, std::vector<unsigned char>& out);
 
