@@ -744,6 +744,12 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
         SetError(pError, ErrnoText("cannot find the file"));
         return false;
     }
+    // The file is replaced, not written, so its own permission is checked
+    // here: a file that the caller may not write is left alone.
+    if (::faccessat(AT_FDCWD, real, W_OK, AT_EACCESS) != 0) {
+        SetError(pError, ErrnoText("cannot write the file"));
+        return false;
+    }
     ElfView in;
     if (!in.Open(real, pError))
         return false;

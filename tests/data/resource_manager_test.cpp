@@ -645,6 +645,25 @@ TEST(ResourceUpdate, FailuresLeaveTheFileByteForByte)
         EXPECT_EQ(ReadAll(path), before);
         EXPECT_EQ(Names(dir), std::vector<std::string>{"module.so"});
     }
+    // A read-only file in a folder that can be written.
+    {
+        const std::string path = CopyModule(YM_RES_MODULE, "fail_readonly_file");
+        const fs::path dir = fs::path(path).parent_path();
+        const Bytes before = ReadAll(path);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        {
+            NoDacOverride guard;
+            EXPECT_TRUE(guard.Works());
+            if (guard.Works()) {
+                EXPECT_FALSE(Write(path, "r", "TEXT", payload));
+            }
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"module.so"});
+    }
     // A write that fails half way (the file size limit stands for a full disk).
     {
         const std::string path = CopyModule(YM_RES_MODULE, "fail_half");
