@@ -182,12 +182,15 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage(nullptr);
-    const std::string cmd = argv[1];
-    if (cmd == "-h" || cmd == "--help") {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return 0;
+    // --help anywhere ("ymres add --help" too) prints the help and does nothing else.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
     }
+    const std::string cmd = argv[1];
     if (cmd != "list" && cmd != "extract" && cmd != "add" && cmd != "remove")
         return Usage(("unknown command '" + cmd + "'").c_str());
     if (argc < 3)
