@@ -884,13 +884,18 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
 
 namespace {
 
+// What /proc/self/maps says of an address.
+enum class Mapping { unknown, none, file };
+
 // The file identity (device, inode) of the mapping that contains address a,
-// from /proc/self/maps, with that mapping's range; false when unknown.
-bool MappingIdentity(std::uintptr_t a, dev_t& dev, ino_t& ino, std::uintptr_t& lo, std::uintptr_t& hi)
+// with that mapping's range: file when a file is mapped there, none when no
+// file is, unknown when the list of mappings cannot be read (no file
+// descriptor left, no /proc).
+Mapping MappingIdentity(std::uintptr_t a, dev_t& dev, ino_t& ino, std::uintptr_t& lo, std::uintptr_t& hi)
 {
     std::FILE* f = std::fopen("/proc/self/maps", "re");
     if (!f)
-        return false;
+        return Mapping::unknown;
     char line[4096];
     bool found = false;
     while (!found && std::fgets(line, sizeof line, f)) {
@@ -906,7 +911,7 @@ bool MappingIdentity(std::uintptr_t a, dev_t& dev, ino_t& ino, std::uintptr_t& l
         }
     }
     std::fclose(f);
-    return found;
+    return found ? Mapping::file : Mapping::none;
 }
 
 // The loaded modules as (load address, recorded name).
@@ -952,10 +957,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         Prune();
         auto it = m_modules.find(h);
-        if (it == m_modules.end())
-            it = m_modules.emplace(h, Load(h)).first;
+        if (it == m_modules.end()) {
+            std::unique_ptr<CachedModule> loaded = Load(h);
+            if (!loaded->bOpened)
+                return ModuleResourceStatus::unreadable; // not remembered: the next call tries again
+            it = m_modules.emplace(h, std::move(loaded)).first;
+        }
         const CachedModule& m = *it->second;
-        if (!m.bOpened || (m.file.HasResourceSection() && !m.file.IsResourceSectionValid()))
+        if (m.file.HasResourceSection() && !m.file.IsResourceSectionValid())
             return ModuleResourceStatus::unreadable;
         IdView t, nm;
         return DecodeId(type, t) && DecodeId(name, nm) && m.index.Find(m.file.GetResources(), t, nm, bytes, size)
@@ -965,7 +974,8 @@ public:
 
 private:
     // Drops the modules that were unloaded since the last call; cheap when
-    // no module was loaded or unloaded in between.
+    // no module was loaded or unloaded in between. A module whose mapping
+    // cannot be checked now is kept: its bytes may still be in use.
     void Prune()
     {
         LoadCounts now;
@@ -983,7 +993,16 @@ private:
                 dev_t dev;
                 ino_t ino;
                 std::uintptr_t lo, hi;
-                alive = MappingIdentity(m.probe, dev, ino, lo, hi) && dev == m.dev && ino == m.ino;
+                switch (MappingIdentity(m.probe, dev, ino, lo, hi)) {
+                case Mapping::unknown:
+                    break;
+                case Mapping::none:
+                    alive = false;
+                    break;
+                case Mapping::file:
+                    alive = dev == m.dev && ino == m.ino;
+                    break;
+                }
             }
             it = alive ? std::next(it) : m_modules.erase(it);
         }
@@ -1000,7 +1019,7 @@ private:
         std::string path = m->name.empty() ? "/proc/self/exe" : m->name;
         m->probe = std::uintptr_t(lm->l_ld);
         std::uintptr_t lo = 0, hi = 0;
-        m->bIdentity = m->probe && MappingIdentity(m->probe, m->dev, m->ino, lo, hi);
+        m->bIdentity = m->probe && MappingIdentity(m->probe, m->dev, m->ino, lo, hi) == Mapping::file;
         if (m->bIdentity) {
             // The file at that name may have been replaced since the module
             // was loaded; the loaded image's own file is then reached through

@@ -780,3 +780,36 @@ TEST(ResourceHandleForm, ManyResourcesAndLanguagesInALoadedModule)
     EXPECT_EQ(*p, 9) << "else the lowest language";
     EXPECT_EQ(ResourceManager::LoadResource(mod.Handle(), "#301", "#5", size), nullptr);
 }
+
+TEST(ResourceHandleForm, RunningOutOfFileDescriptorsKeepsTheBytesValid)
+{
+    // Another module is unloaded while no file can be opened: the loaded
+    // module's bytes stay valid, and it becomes readable again afterwards.
+    const std::string path = CopyModule(YM_RES_MODULE, "no_fds");
+    const std::string other = CopyModule(YM_PLAIN_MODULE, "no_fds_other");
+    const std::string late = CopyModule(YM_RES_MODULE, "no_fds_late");
+    Loaded mod(path), plain(other), lateMod(late);
+    ASSERT_NE(mod.Handle(), nullptr);
+    ASSERT_NE(plain.Handle(), nullptr);
+    ASSERT_NE(lateMod.Handle(), nullptr);
+    unsigned int size = 0;
+    unsigned char* p = ResourceManager::LoadResource(mod.Handle(), "greeting", "TEXT", size);
+    ASSERT_NE(p, nullptr);
+    rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    plain.Close();
+    unsigned int n = 0, nLate = 0;
+    unsigned char* again = ResourceManager::LoadResource(mod.Handle(), "greeting", "TEXT", n);
+    unsigned char* first = ResourceManager::LoadResource(lateMod.Handle(), "greeting", "TEXT", nLate);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(again, p);
+    EXPECT_EQ(View(p, size), Res("greeting.txt")) << "the bytes are still mapped";
+    EXPECT_EQ(first, nullptr) << "its file cannot be opened now";
+    EXPECT_EQ(nLate, 6u);
+    first = ResourceManager::LoadResource(lateMod.Handle(), "greeting", "TEXT", nLate);
+    ASSERT_NE(first, nullptr) << "a failed first read is not remembered";
+    EXPECT_EQ(View(first, nLate), Res("greeting.txt"));
+}
