@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <elf.h>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -812,4 +813,32 @@ TEST(ResourceHandleForm, RunningOutOfFileDescriptorsKeepsTheBytesValid)
     first = ResourceManager::LoadResource(lateMod.Handle(), "greeting", "TEXT", nLate);
     ASSERT_NE(first, nullptr) << "a failed first read is not remembered";
     EXPECT_EQ(View(first, nLate), Res("greeting.txt"));
+}
+
+TEST(ResourceTool, RemoveOfAResourceOnlyInAnotherLanguageFails)
+{
+    // ymres remove takes out language 1033 only; when the type and name are
+    // there in other languages alone, it says so rather than do nothing.
+    const std::string path = CopyModule(YM_PLAIN_MODULE, "tool_languages");
+    std::vector<YM::ResourceEdit> edits(2);
+    for (YM::ResourceEdit& e : edits) {
+        e.type.Set("TEXT");
+        e.bytes = {1};
+    }
+    edits[0].name.Set("other");
+    edits[0].language = 7;
+    edits[1].name.Set("both");
+    edits[1].language = 7;
+    edits.push_back(edits[1]);
+    edits[2].language = 1033;
+    ASSERT_TRUE(YM::UpdateModuleResources(path.c_str(), edits));
+    const std::string tool = std::string(YM_RES_TOOL) + " remove " + path + " TEXT ";
+    const Bytes before = ReadAll(path);
+    EXPECT_NE(std::system((tool + "other 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(std::system((tool + "both").c_str()), 0);
+    const std::vector<YM::ResourceItem> after = Items(path);
+    ASSERT_EQ(after.size(), 2u);
+    for (const auto& it : after)
+        EXPECT_EQ(it.language, 7);
 }

@@ -94,6 +94,22 @@ bool OpenModule(const char* path, YM::ModuleFile& file, std::string& error)
     return true;
 }
 
+// Whether res has the resource that edit e names in e's language (a lookup
+// by type and name alone may find another language, which remove keeps).
+bool HasEntry(const YM::ResourceSection& res, const YM::ResourceEdit& e)
+{
+    for (std::uint32_t i = 0; i < res.GetCount(); ++i) {
+        YM::ResourceId type, name;
+        YM::WORD lang;
+        const unsigned char* bytes;
+        std::uint32_t size;
+        res.GetEntry(i, type, name, lang, bytes, size);
+        if (type == e.type && name == e.name && lang == e.language)
+            return true;
+    }
+    return false;
+}
+
 int List(const char* module)
 {
     YM::ModuleFile file;
@@ -163,11 +179,9 @@ int Change(int argc, char** argv, bool add)
         if (!OpenModule(argv[2], file, error))
             return Fail(error);
         for (const auto& e : edits) {
-            const unsigned char* bytes;
-            std::uint32_t size;
-            if (!file.GetResources().Find(e.type, e.name, bytes, size))
+            if (!HasEntry(file.GetResources(), e))
                 return Fail(std::string(argv[2]) + ": no resource of type " + e.type.ToString() + " and name " +
-                            e.name.ToString());
+                            e.name.ToString() + " in language " + std::to_string(e.language));
         }
     }
     std::string error;
