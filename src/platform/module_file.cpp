@@ -806,6 +806,15 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
         return false;
     }
     std::uint64_t keep = std::max<std::uint64_t>(others, str.sh_offset + str.sh_size);
+    // Bytes past everything that is kept or written anew (data appended to
+    // the module) would be lost: such a file is refused.
+    std::uint64_t rewritten = std::max<std::uint64_t>(keep, eh.e_shoff + std::uint64_t(shnum) * eh.e_shentsize);
+    if (resIdx)
+        rewritten = std::max<std::uint64_t>(rewritten, resHdr.sh_offset + resHdr.sh_size);
+    if (rewritten < in.rawSize) {
+        SetError(pError, "bytes after the last section that no header describes would be lost");
+        return false;
+    }
     std::vector<unsigned char> newNames; // a grown name table, when the section is new
     if (!resIdx) {
         // A name past the end of the table would come to name whatever the

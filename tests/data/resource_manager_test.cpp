@@ -665,6 +665,14 @@ TEST(ResourceUpdate, FailuresLeaveTheFileByteForByte)
         EXPECT_EQ(ReadAll(path), before);
         EXPECT_EQ(Names(dir), std::vector<std::string>{"module.so"});
     }
+    // Data appended after the module's last section, which no header describes.
+    {
+        const std::string path = CopyModule(YM_RES_MODULE, "fail_appended");
+        std::ofstream(path, std::ios::binary | std::ios::app) << "appended payload";
+        const Bytes before = ReadAll(path);
+        EXPECT_FALSE(Write(path, "r", "TEXT", payload));
+        EXPECT_EQ(ReadAll(path), before);
+    }
     // A write that fails half way (the file size limit stands for a full disk).
     {
         const std::string path = CopyModule(YM_RES_MODULE, "fail_half");

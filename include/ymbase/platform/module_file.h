@@ -169,8 +169,9 @@ struct ResourceEdit {
 // keeping every other resource and every other byte that a header of the
 // file describes. The new file is written beside the old one with the same
 // mode, checked, and renamed over it; on any failure (a file that is not an
-// ELF module, a damaged resource section, a file or folder that the caller
-// may not write, a failed write) false is returned, the reason goes to *pError when given, and
+// ELF module, a damaged resource section, bytes appended after the last
+// section that no header describes, a file or folder that the caller may not
+// write, a failed write) false is returned, the reason goes to *pError when given, and
 // the file is left byte for byte as it was. The loader ignores the section,
 // so the module still loads and runs as before.
 YM_API bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& edits,
