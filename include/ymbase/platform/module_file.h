@@ -172,8 +172,8 @@ struct ResourceEdit {
 // ELF module, a damaged resource section, bytes appended after the last
 // section that no header describes, a file or folder that the caller may not
 // write, a failed write) false is returned, the reason goes to *pError when
-// given, and the file is left byte for byte as it was. The loader ignores the section,
-// so the module still loads and runs as before.
+// given, and the file is left byte for byte as it was. The loader ignores
+// the section, so the module still loads and runs as before.
 YM_API bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& edits,
                                   std::string* pError = nullptr);
 
