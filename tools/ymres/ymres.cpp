@@ -2,6 +2,7 @@
 // Exit status 0 on success, 1 when an operation fails, 2 for bad usage.
 #include <ymbase/platform/module_file.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,16 +99,10 @@ bool OpenModule(const char* path, YM::ModuleFile& file, std::string& error)
 // by type and name alone may find another language, which remove keeps).
 bool HasEntry(const YM::ResourceSection& res, const YM::ResourceEdit& e)
 {
-    for (std::uint32_t i = 0; i < res.GetCount(); ++i) {
-        YM::ResourceId type, name;
-        YM::WORD lang;
-        const unsigned char* bytes;
-        std::uint32_t size;
-        res.GetEntry(i, type, name, lang, bytes, size);
-        if (type == e.type && name == e.name && lang == e.language)
-            return true;
-    }
-    return false;
+    const std::vector<YM::ResourceItem> items = res.GetItems();
+    return std::any_of(items.begin(), items.end(), [&](const YM::ResourceItem& it) {
+        return it.type == e.type && it.name == e.name && it.language == e.language;
+    });
 }
 
 int List(const char* module)
