@@ -261,10 +261,10 @@ int CompareStored(const unsigned char* base, std::uint32_t v, const IdView& k) n
     }
     if (k.bNumeric)
         return 1;
-    const auto* s = reinterpret_cast<const char*>(base + v);
-    if (int c = std::strncmp(s, k.text.data(), k.text.size()))
-        return c < 0 ? -1 : 1;
-    return s[k.text.size()] ? 1 : 0;
+    // The stored string's own length bounds the comparison, so a key with a
+    // zero byte inside never reads past it.
+    const IdView stored{false, 0, std::string_view(reinterpret_cast<const char*>(base + v))};
+    return Compare(stored, k);
 }
 
 const unsigned char* EntryAt(const unsigned char* base, std::uint32_t i) noexcept
@@ -403,6 +403,16 @@ bool ResourceSection::Build(std::vector<ResourceItem> items, std::vector<unsigne
             return c < 0;
         return a.language < b.language;
     };
+    // What Parse would refuse: the number 0, an empty string, a string longer
+    // than 255 bytes or with a zero byte inside.
+    auto valid = [](const ResourceId& id) {
+        return id.bNumeric ? id.nId != 0
+                           : !id.strName.empty() && id.strName.size() <= kMaxIdLength &&
+                                 id.strName.find('\0') == std::string::npos;
+    };
+    for (const auto& it : items)
+        if (!valid(it.type) || !valid(it.name))
+            return false;
     std::sort(items.begin(), items.end(), less);
     for (std::size_t i = 1; i < items.size(); ++i)
         if (!less(items[i - 1], items[i]))
@@ -734,6 +744,12 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
         SetError(pError, ErrnoText("cannot find the file"));
         return false;
     }
+    // The file is replaced, not written, so its own permission is checked
+    // here: a file that the caller may not write is left alone.
+    if (::faccessat(AT_FDCWD, real, W_OK, AT_EACCESS) != 0) {
+        SetError(pError, ErrnoText("cannot write the file"));
+        return false;
+    }
     ElfView in;
     if (!in.Open(real, pError))
         return false;
@@ -775,7 +791,7 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
     ApplyEdits(items, edits);
     std::vector<unsigned char> section;
     if (!ResourceSection::Build(std::move(items), section)) {
-        SetError(pError, "the resources do not fit in a resource section");
+        SetError(pError, "a type or name is not valid, or the resources do not fit in a resource section");
         return false;
     }
 
@@ -790,6 +806,15 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
         return false;
     }
     std::uint64_t keep = std::max<std::uint64_t>(others, str.sh_offset + str.sh_size);
+    // Bytes past everything that is kept or written anew (data appended to
+    // the module) would be lost: such a file is refused.
+    std::uint64_t rewritten = std::max<std::uint64_t>(keep, eh.e_shoff + std::uint64_t(shnum) * eh.e_shentsize);
+    if (resIdx)
+        rewritten = std::max<std::uint64_t>(rewritten, resHdr.sh_offset + resHdr.sh_size);
+    if (rewritten < in.rawSize) {
+        SetError(pError, "bytes after the last section that no header describes would be lost");
+        return false;
+    }
     std::vector<unsigned char> newNames; // a grown name table, when the section is new
     if (!resIdx) {
         // A name past the end of the table would come to name whatever the
@@ -868,13 +893,18 @@ bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& ed
 
 namespace {
 
+// What /proc/self/maps says of an address.
+enum class Mapping { unknown, none, file };
+
 // The file identity (device, inode) of the mapping that contains address a,
-// from /proc/self/maps, with that mapping's range; false when unknown.
-bool MappingIdentity(std::uintptr_t a, dev_t& dev, ino_t& ino, std::uintptr_t& lo, std::uintptr_t& hi)
+// with that mapping's range: file when a file is mapped there, none when no
+// file is, unknown when the list of mappings cannot be read (no file
+// descriptor left, no /proc).
+Mapping MappingIdentity(std::uintptr_t a, dev_t& dev, ino_t& ino, std::uintptr_t& lo, std::uintptr_t& hi)
 {
     std::FILE* f = std::fopen("/proc/self/maps", "re");
     if (!f)
-        return false;
+        return Mapping::unknown;
     char line[4096];
     bool found = false;
     while (!found && std::fgets(line, sizeof line, f)) {
@@ -890,7 +920,7 @@ bool MappingIdentity(std::uintptr_t a, dev_t& dev, ino_t& ino, std::uintptr_t& l
         }
     }
     std::fclose(f);
-    return found;
+    return found ? Mapping::file : Mapping::none;
 }
 
 // The loaded modules as (load address, recorded name).
@@ -936,10 +966,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         Prune();
         auto it = m_modules.find(h);
-        if (it == m_modules.end())
-            it = m_modules.emplace(h, Load(h)).first;
+        if (it == m_modules.end()) {
+            std::unique_ptr<CachedModule> loaded = Load(h);
+            if (!loaded->bOpened)
+                return ModuleResourceStatus::unreadable; // not remembered: the next call tries again
+            it = m_modules.emplace(h, std::move(loaded)).first;
+        }
         const CachedModule& m = *it->second;
-        if (!m.bOpened || (m.file.HasResourceSection() && !m.file.IsResourceSectionValid()))
+        if (m.file.HasResourceSection() && !m.file.IsResourceSectionValid())
             return ModuleResourceStatus::unreadable;
         IdView t, nm;
         return DecodeId(type, t) && DecodeId(name, nm) && m.index.Find(m.file.GetResources(), t, nm, bytes, size)
@@ -949,7 +983,8 @@ public:
 
 private:
     // Drops the modules that were unloaded since the last call; cheap when
-    // no module was loaded or unloaded in between.
+    // no module was loaded or unloaded in between. A module whose mapping
+    // cannot be checked now is kept: its bytes may still be in use.
     void Prune()
     {
         LoadCounts now;
@@ -967,7 +1002,16 @@ private:
                 dev_t dev;
                 ino_t ino;
                 std::uintptr_t lo, hi;
-                alive = MappingIdentity(m.probe, dev, ino, lo, hi) && dev == m.dev && ino == m.ino;
+                switch (MappingIdentity(m.probe, dev, ino, lo, hi)) {
+                case Mapping::unknown:
+                    break;
+                case Mapping::none:
+                    alive = false;
+                    break;
+                case Mapping::file:
+                    alive = dev == m.dev && ino == m.ino;
+                    break;
+                }
             }
             it = alive ? std::next(it) : m_modules.erase(it);
         }
@@ -984,7 +1028,7 @@ private:
         std::string path = m->name.empty() ? "/proc/self/exe" : m->name;
         m->probe = std::uintptr_t(lm->l_ld);
         std::uintptr_t lo = 0, hi = 0;
-        m->bIdentity = m->probe && MappingIdentity(m->probe, m->dev, m->ino, lo, hi);
+        m->bIdentity = m->probe && MappingIdentity(m->probe, m->dev, m->ino, lo, hi) == Mapping::file;
         if (m->bIdentity) {
             // The file at that name may have been replaced since the module
             // was loaded; the loaded image's own file is then reached through

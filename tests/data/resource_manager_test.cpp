@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <elf.h>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -645,6 +646,33 @@ TEST(ResourceUpdate, FailuresLeaveTheFileByteForByte)
         EXPECT_EQ(ReadAll(path), before);
         EXPECT_EQ(Names(dir), std::vector<std::string>{"module.so"});
     }
+    // A read-only file in a folder that can be written.
+    {
+        const std::string path = CopyModule(YM_RES_MODULE, "fail_readonly_file");
+        const fs::path dir = fs::path(path).parent_path();
+        const Bytes before = ReadAll(path);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        {
+            NoDacOverride guard;
+            EXPECT_TRUE(guard.Works());
+            if (guard.Works()) {
+                EXPECT_FALSE(Write(path, "r", "TEXT", payload));
+            }
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"module.so"});
+    }
+    // Data appended after the module's last section, which no header describes.
+    {
+        const std::string path = CopyModule(YM_RES_MODULE, "fail_appended");
+        std::ofstream(path, std::ios::binary | std::ios::app) << "appended payload";
+        const Bytes before = ReadAll(path);
+        EXPECT_FALSE(Write(path, "r", "TEXT", payload));
+        EXPECT_EQ(ReadAll(path), before);
+    }
     // A write that fails half way (the file size limit stands for a full disk).
     {
         const std::string path = CopyModule(YM_RES_MODULE, "fail_half");
@@ -760,4 +788,65 @@ TEST(ResourceHandleForm, ManyResourcesAndLanguagesInALoadedModule)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(*p, 9) << "else the lowest language";
     EXPECT_EQ(ResourceManager::LoadResource(mod.Handle(), "#301", "#5", size), nullptr);
+}
+
+TEST(ResourceHandleForm, RunningOutOfFileDescriptorsKeepsTheBytesValid)
+{
+    // Another module is unloaded while no file can be opened: the loaded
+    // module's bytes stay valid, and it becomes readable again afterwards.
+    const std::string path = CopyModule(YM_RES_MODULE, "no_fds");
+    const std::string other = CopyModule(YM_PLAIN_MODULE, "no_fds_other");
+    const std::string late = CopyModule(YM_RES_MODULE, "no_fds_late");
+    Loaded mod(path), plain(other), lateMod(late);
+    ASSERT_NE(mod.Handle(), nullptr);
+    ASSERT_NE(plain.Handle(), nullptr);
+    ASSERT_NE(lateMod.Handle(), nullptr);
+    unsigned int size = 0;
+    unsigned char* p = ResourceManager::LoadResource(mod.Handle(), "greeting", "TEXT", size);
+    ASSERT_NE(p, nullptr);
+    rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    plain.Close();
+    unsigned int n = 0, nLate = 0;
+    unsigned char* again = ResourceManager::LoadResource(mod.Handle(), "greeting", "TEXT", n);
+    unsigned char* first = ResourceManager::LoadResource(lateMod.Handle(), "greeting", "TEXT", nLate);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(again, p);
+    EXPECT_EQ(View(p, size), Res("greeting.txt")) << "the bytes are still mapped";
+    EXPECT_EQ(first, nullptr) << "its file cannot be opened now";
+    EXPECT_EQ(nLate, 6u);
+    first = ResourceManager::LoadResource(lateMod.Handle(), "greeting", "TEXT", nLate);
+    ASSERT_NE(first, nullptr) << "a failed first read is not remembered";
+    EXPECT_EQ(View(first, nLate), Res("greeting.txt"));
+}
+
+TEST(ResourceTool, RemoveOfAResourceOnlyInAnotherLanguageFails)
+{
+    // ymres remove takes out language 1033 only; when the type and name are
+    // there in other languages alone, it says so rather than do nothing.
+    const std::string path = CopyModule(YM_PLAIN_MODULE, "tool_languages");
+    std::vector<YM::ResourceEdit> edits(2);
+    for (YM::ResourceEdit& e : edits) {
+        e.type.Set("TEXT");
+        e.bytes = {1};
+    }
+    edits[0].name.Set("other");
+    edits[0].language = 7;
+    edits[1].name.Set("both");
+    edits[1].language = 7;
+    edits.push_back(edits[1]);
+    edits[2].language = 1033;
+    ASSERT_TRUE(YM::UpdateModuleResources(path.c_str(), edits));
+    const std::string tool = std::string(YM_RES_TOOL) + " remove " + path + " TEXT ";
+    const Bytes before = ReadAll(path);
+    EXPECT_NE(std::system((tool + "other 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(std::system((tool + "both").c_str()), 0);
+    const std::vector<YM::ResourceItem> after = Items(path);
+    ASSERT_EQ(after.size(), 2u);
+    for (const auto& it : after)
+        EXPECT_EQ(it.language, 7);
 }

@@ -200,3 +200,33 @@ TEST(ModuleFileOpen, RefusesWhatIsNotAModule)
     EXPECT_FALSE(YM::UpdateModuleResources("/nonexistent/x.so", {}, &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(ResourceSectionFormat, KeysThatAreNoIdentifierFindNothing)
+{
+    // The string "ab" ends the section; keys that are no valid identifier
+    // (a zero byte inside, empty, too long, number 0) must match nothing and
+    // read nothing past it.
+    Bytes sec;
+    ASSERT_TRUE(ResourceSection::Build({Item("T", "ab", {})}, sec));
+    ResourceSection s;
+    ASSERT_TRUE(s.Parse(sec.data(), sec.size()));
+    ResourceId zeroInside;
+    zeroInside.strName = std::string("ab\0", 3) + std::string(400, 'x');
+    ResourceId empty, tooLong, zero;
+    tooLong.strName = std::string(256, 'a');
+    zero.bNumeric = true;
+    const unsigned char* p;
+    std::uint32_t n;
+    for (const ResourceId* key : {&zeroInside, &empty, &tooLong, &zero}) {
+        EXPECT_FALSE(s.Find(Id("T"), *key, p, n));
+        EXPECT_FALSE(s.Find(*key, Id("ab"), p, n));
+    }
+    EXPECT_TRUE(s.Find(Id("T"), Id("ab"), p, n));
+    // Build refuses them rather than write a section that Parse refuses.
+    for (const ResourceId* key : {&zeroInside, &empty, &tooLong, &zero}) {
+        Bytes out = {1};
+        EXPECT_FALSE(ResourceSection::Build({{Id("T"), *key, 1033, {}}}, out));
+        EXPECT_FALSE(ResourceSection::Build({{*key, Id("T"), 1033, {}}}, out));
+        EXPECT_EQ(out, Bytes{1});
+    }
+}

@@ -2,6 +2,7 @@
 // Exit status 0 on success, 1 when an operation fails, 2 for bad usage.
 #include <ymbase/platform/module_file.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,16 @@ bool OpenModule(const char* path, YM::ModuleFile& file, std::string& error)
     return true;
 }
 
+// Whether res has the resource that edit e names in e's language (a lookup
+// by type and name alone may find another language, which remove keeps).
+bool HasEntry(const YM::ResourceSection& res, const YM::ResourceEdit& e)
+{
+    const std::vector<YM::ResourceItem> items = res.GetItems();
+    return std::any_of(items.begin(), items.end(), [&](const YM::ResourceItem& it) {
+        return it.type == e.type && it.name == e.name && it.language == e.language;
+    });
+}
+
 int List(const char* module)
 {
     YM::ModuleFile file;
@@ -163,11 +174,9 @@ int Change(int argc, char** argv, bool add)
         if (!OpenModule(argv[2], file, error))
             return Fail(error);
         for (const auto& e : edits) {
-            const unsigned char* bytes;
-            std::uint32_t size;
-            if (!file.GetResources().Find(e.type, e.name, bytes, size))
+            if (!HasEntry(file.GetResources(), e))
                 return Fail(std::string(argv[2]) + ": no resource of type " + e.type.ToString() + " and name " +
-                            e.name.ToString());
+                            e.name.ToString() + " in language " + std::to_string(e.language));
         }
     }
     std::string error;
@@ -182,12 +191,15 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage(nullptr);
-    const std::string cmd = argv[1];
-    if (cmd == "-h" || cmd == "--help") {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return 0;
+    // --help anywhere ("ymres add --help" too) prints the help and does nothing else.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
     }
+    const std::string cmd = argv[1];
     if (cmd != "list" && cmd != "extract" && cmd != "add" && cmd != "remove")
         return Usage(("unknown command '" + cmd + "'").c_str());
     if (argc < 3)

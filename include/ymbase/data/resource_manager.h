@@ -70,8 +70,9 @@ public:
     // buffer and size 0 removes it. The file is rewritten into a new file
     // beside it (same mode) that is renamed over it, so on false (a null
     // argument, a blob with a size but no buffer, a file that is not an ELF
-    // module, a folder that cannot be written, a failed write) the file is
-    // byte for byte as it was. The module still loads and runs as before.
+    // module, a file or folder that the caller may not write, a failed
+    // write) the file is byte for byte as it was. The module still loads and
+    // runs as before.
     static bool UpdateResourceA(const char* moduleFile, const char* name, const char* type, HVBlob& blob);
 };
 

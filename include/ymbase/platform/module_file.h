@@ -114,7 +114,8 @@ public:
     std::vector<ResourceItem> GetItems() const;
 
     // The section bytes for items; sorts them and returns false (out
-    // untouched) for two items of equal type, name and language or a
+    // untouched) for an item whose type or name is no valid identifier (see
+    // ResourceId::Set), two items of equal type, name and language or a
     // section beyond 4 GiB.
     static bool Build(std::vector<ResourceItem> items, std::vector<unsigned char>& out);
 
@@ -168,10 +169,11 @@ struct ResourceEdit {
 // keeping every other resource and every other byte that a header of the
 // file describes. The new file is written beside the old one with the same
 // mode, checked, and renamed over it; on any failure (a file that is not an
-// ELF module, a damaged resource section, a folder that cannot be written, a
-// failed write) false is returned, the reason goes to *pError when given, and
-// the file is left byte for byte as it was. The loader ignores the section,
-// so the module still loads and runs as before.
+// ELF module, a damaged resource section, bytes appended after the last
+// section that no header describes, a file or folder that the caller may not
+// write, a failed write) false is returned, the reason goes to *pError when
+// given, and the file is left byte for byte as it was. The loader ignores
+// the section, so the module still loads and runs as before.
 YM_API bool UpdateModuleResources(const char* path, const std::vector<ResourceEdit>& edits,
                                   std::string* pError = nullptr);
 
