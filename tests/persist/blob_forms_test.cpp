@@ -314,6 +314,14 @@ TEST(RowBufferXml, ShortAndEmptyBuffers)
     BufferBase three;
     Fill(three, 3, {1, 2, 3});
     EXPECT_EQ(StoredXml([&](PCExBase& x) { three.PersistXML(x, false); }), GoldenText("row_buffer_short.xml"));
+    // Loading it back: the row size and count, with rows no word gave (zero).
+    Loading l(GoldenText("row_buffer_short.xml"));
+    BufferBase back;
+    Fill(back, 2, {9, 9, 9, 9});
+    back.PersistXML(l.x, true);
+    EXPECT_EQ(back.rowSize, 3);
+    EXPECT_EQ(back.count, 1u);
+    EXPECT_EQ(Rows(back), (Bytes{0, 0, 0}));
     BufferBase none(5);
     EXPECT_EQ(StoredXml([&](PCExBase& x) { none.PersistXML(x, true); }),
               "<R>\n\t<BB>\n\t\t<SR>5</SR>\n\t\t<C>0</C>\n\t\t<Bn>1</Bn>\n\t</BB>\n</R>");
