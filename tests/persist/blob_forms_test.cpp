@@ -135,6 +135,22 @@ TEST(BlobXml, OtherModesDoNothing)
     b.Delete();
 }
 
+TEST(BlobXml, NoCurrentElementEmptiesAndGivesFalse)
+{
+    Loading l(GoldenText("blob.xml"));
+    l.x.PopElement(false);
+    ASSERT_FALSE(l.x.GetCurElem());
+    HVBlob b = Own({1, 2});
+    EXPECT_FALSE(b.PersistXML(l.x));
+    EXPECT_EQ(b.size, 0u);
+    EXPECT_EQ(b.data, nullptr);
+    BufferBase t;
+    Fill(t, 2, {1, 2});
+    t.PersistXML(l.x, true);
+    EXPECT_EQ(t.rowSize, 2);
+    EXPECT_EQ(Rows(t), (Bytes{1, 2}));
+}
+
 // ---- HVBlob: size-prefixed
 
 TEST(BlobArchive, GoldenBothWays)
@@ -250,6 +266,29 @@ TEST(BlobCachedXml, ThresholdIsExclusive)
     c.Delete();
 }
 
+TEST(BlobCachedXml, OtherModesOnlyCache)
+{
+    // Bytes in memory that belong in the cache file: a mode neither 0 nor 1
+    // loads nothing from the document and only writes them to the cache.
+    const Bytes bytes = Pattern(10001);
+    BlobCached c;
+    c.data = new unsigned char[bytes.size()];
+    std::memcpy(c.data, bytes.data(), bytes.size());
+    c.size = uint32_t(bytes.size());
+    c.caching = true;
+    c.inMemory = true;
+    Loading l(GoldenText("blob.xml"));
+    l.pc.m_nMode = -1;
+    EXPECT_TRUE(c.PersistXML(l.x));
+    EXPECT_EQ(c.data, nullptr);
+    EXPECT_FALSE(c.inMemory);
+    EXPECT_FALSE(c.cacheFile.empty());
+    EXPECT_EQ(c.GetSize(), 10001u);
+    Bytes copy(bytes.size());
+    c.CopyDataTo(copy.data());
+    EXPECT_EQ(copy, bytes);
+}
+
 // ---- BufferBase: "BB"
 
 TEST(RowBufferXml, GoldenBothWays)
@@ -275,6 +314,14 @@ TEST(RowBufferXml, ShortAndEmptyBuffers)
     BufferBase three;
     Fill(three, 3, {1, 2, 3});
     EXPECT_EQ(StoredXml([&](PCExBase& x) { three.PersistXML(x, false); }), GoldenText("row_buffer_short.xml"));
+    // Loading it back: the row size and count, with rows no word gave (zero).
+    Loading l(GoldenText("row_buffer_short.xml"));
+    BufferBase back;
+    Fill(back, 2, {9, 9, 9, 9});
+    back.PersistXML(l.x, true);
+    EXPECT_EQ(back.rowSize, 3);
+    EXPECT_EQ(back.count, 1u);
+    EXPECT_EQ(Rows(back), (Bytes{0, 0, 0}));
     BufferBase none(5);
     EXPECT_EQ(StoredXml([&](PCExBase& x) { none.PersistXML(x, true); }),
               "<R>\n\t<BB>\n\t\t<SR>5</SR>\n\t\t<C>0</C>\n\t\t<Bn>1</Bn>\n\t</BB>\n</R>");

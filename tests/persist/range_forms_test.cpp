@@ -108,6 +108,11 @@ TEST(RangeR1Archive, GoldenBothWays)
     EXPECT_EQ(back.a, 1.5);
     EXPECT_EQ(back.b, -1);
     EXPECT_FALSE(back.external);
+    RangeR1 flagged(9, 9);
+    flagged.external = true; // not part of the form: kept
+    Loaded(Golden("range_r1.bin"), [&](CArchive& ar) { flagged.Serialize(ar); });
+    EXPECT_EQ(flagged.a, 1.5);
+    EXPECT_TRUE(flagged.external);
 }
 
 TEST(RangeR1Archive, TruncatedLeavesTheRange)

@@ -128,3 +128,15 @@ TEST(TextXml, MissingElementsLeaveTheText)
     EXPECT_EQ(t.m_strText, "new");
     EXPECT_EQ(t.m_specs.m_strName, "Keep");
 }
+
+TEST(TextXml, EveryModeButOneLoads)
+{
+    Loading l(GoldenText("text.xml"));
+    l.pc.m_nMode = -1;
+    TextQN t(true);
+    t.m_strText = "old";
+    t.PersistXML(l.x);
+    EXPECT_EQ(t.m_strText, "Hello & <bye>");
+    EXPECT_TRUE(t.m_specs.IsSame(Specs("DejaVu Serif", -80, 1, 2, 3, 4, 5, 6)));
+    EXPECT_EQ(l.x.GetStackPosn(), 1);
+}

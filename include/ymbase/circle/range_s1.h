@@ -148,7 +148,8 @@ public:
     }
 
     // 17 bytes: the RangeR1 form of the ends, then the low byte of the state;
-    // loading maps the byte through ByteToState. Defined with the persisted forms.
+    // loading maps the byte through ByteToState. Truncated data throws
+    // CArchiveException(endOfFile) and leaves the arc as it was.
     void Serialize(CArchive& ar);
 
     EState state;

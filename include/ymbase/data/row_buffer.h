@@ -96,9 +96,11 @@ public:
     // The XML form "BB": "SR", "C", "Bn" and, with rows, "Dt" (hexadecimal
     // text when hex, else the rows' little-endian 32-bit words in decimal).
     // Loading reads the first child "BB" of the current element: with row
-    // size x count 0 both are taken; otherwise they are taken with new rows
-    // only when "Dt" can back them (a missing or too short "Dt", or a product
-    // beyond 32 bits, leaves the buffer as it was). Other modes: nothing.
+    // size x count 0 both are taken; otherwise they are taken with new zeroed
+    // rows filled from "Dt" only when its text can back them (hexadecimal: 2
+    // characters per byte; decimal: 2 per whole word, the last one 1). A
+    // missing or shorter "Dt", or a product beyond 32 bits, leaves the buffer
+    // as it was. Other modes: nothing.
     void PersistXML(PCExBase& pc, bool hex);
 };
 

@@ -397,10 +397,13 @@ public:
     // ---- text and persisted forms ---------------------------------------
     // "[a,b]" with DoubleQN::ToString2 of each limit, e.g. "[0.0000,1.0000]".
     std::string ToString() const;
-    // XML value element "Rg" holding "a b"; a missing element leaves the
-    // limits; external is not stored.
+    // XML value element "Rg" holding "a b" in the engine's double format;
+    // stores in mode 1 and loads in every other mode, a missing element or
+    // value leaving its limit. external is neither stored nor changed.
     void PersistXML(PCExBase& pc);
-    // 16 bytes: a, then b, little-endian doubles; external is not stored.
+    // 16 bytes: a, then b, little-endian doubles; external is neither stored
+    // nor changed. Truncated data throws CArchiveException(endOfFile) and
+    // leaves the range as it was.
     void Serialize(CArchive& ar);
 
     double a;

@@ -41,7 +41,11 @@ public:
     bool IsSame(const FontSpecs& other) const noexcept;
     // Each text colour byte = hvColorByte(value); no range check.
     void SetColor(float r, float g, float b) noexcept;
-    // Stores or loads the "Ft" element (defined with the persisted forms).
+    // XML element "Ft": "N" (the face name, absent when empty), "Sz", "Co"
+    // and "Bk" (three bytes each). Stores in mode 1, loads in every other
+    // mode: a missing "Ft" changes nothing; a found one empties the name
+    // first, and a missing value leaves its field. The seven attributes are
+    // not stored.
     void PersistXML(PCExBase& pc);
 
     // The text colour and the background colour as COLORREF (red low).

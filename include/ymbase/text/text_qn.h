@@ -68,7 +68,11 @@ public:
     // dc is null; false with an empty image when the extent is larger than a
     // bitmap may be (see kMaxBitmapSide and kMaxBitmapPixels).
     bool CreateImage(CDC* dc, CBitmap& image, CSize* extent = nullptr);
-    // Stores or loads the "Tx" element (defined with the persisted forms).
+    // XML element "Tx": "St" (the text, absent when empty), then the "Ft" of
+    // the font description. Stores in mode 1, loads in every other mode: a
+    // missing "Tx" changes nothing; a found one empties the text first. The
+    // built font is not stored; UpdateFont replaces one that no longer
+    // matches a loaded description.
     void PersistXML(PCExBase& pc);
 
     XText m_xText{this};
