@@ -62,19 +62,7 @@ void QC::CopyFields(const QC& source) noexcept
 
 void QC::Construct() noexcept
 {
-    m_pModuleId = nullptr;
-    m_nValue1 = 0;
-    m_nQueryKind = 0;
-    m_pIid = nullptr;
-    m_nFound = 0;
-    m_nValue2 = 0;
-    m_nObjType = 0;
-    m_nValue3 = 0;
-    std::fill(std::begin(m_aValues1), std::end(m_aValues1), 0);
-    std::fill(std::begin(m_aFlags), std::end(m_aFlags), false);
-    m_nIndex = -1;
-    std::fill(std::begin(m_aValues2), std::end(m_aValues2), 0);
-    std::fill(std::begin(m_aValues3), std::end(m_aValues3), 0);
+    CopyFields(QC()); // the defaults are the member initialisers
     m_pNamedParams = nullptr;
 }
 

@@ -556,7 +556,7 @@ HRESULT ArrayOI::XArray_YM::Copy(IArray_YM* source)
     if (GetOwner()->m_pItems == nullptr)
         return E_UNEXPECTED;
     RemoveAll();
-    return appendThrough<IArray_YM, IUnknown*>(this, source);
+    return Append(source);
 }
 
 HRESULT ArrayOI::XArray_YM::Append(IArray_YM* source)
@@ -839,7 +839,7 @@ HRESULT Array2OI::XArray_YM::Copy(IArray_YM* source)
     if (source == nullptr)
         return YM_E_PARAMNOTOPTIONAL;
     GetOwner()->m_xArray2.RemoveAll();
-    return appendThrough<IArray_YM, IUnknown*>(this, source);
+    return Append(source);
 }
 
 HRESULT Array2OI::XArray_YM::Append(IArray_YM* source)

@@ -1,10 +1,13 @@
 #include <ymbase/object/object_type.h>
 
+#include <cstddef>
+#include <iterator>
+
 namespace YM {
 
 namespace {
 
-constexpr const char* kEnumNames[45] = {
+constexpr const char* kEnumNames[] = {
     "eObjTypeNULL",
     "eObjTypeLine",
     "eObjTypeMeshSection",
@@ -52,7 +55,7 @@ constexpr const char* kEnumNames[45] = {
     "eObjTypePrizmInfinite",
 };
 
-constexpr const char* kShortNames[44] = {
+constexpr const char* kShortNames[] = {
     "",                         // 0
     "Line",                     // 1
     "MeshSection",              // 2
@@ -99,16 +102,19 @@ constexpr const char* kShortNames[44] = {
     "Sphere",                   // 43
 };
 
+static_assert(std::size(kEnumNames) == eObjTypePrizmInfinite + 1, "a name for every code");
+static_assert(std::size(kShortNames) == eObjTypePrizmInfinite, "the last code has no short name");
+
 } // namespace
 
 const char* hvObjectTypeEnumName(int code) noexcept
 {
-    return code >= 0 && code < 45 ? kEnumNames[code] : kEnumNames[0];
+    return code >= 0 && std::size_t(code) < std::size(kEnumNames) ? kEnumNames[code] : kEnumNames[0];
 }
 
 const char* hvObjectTypeName(int code) noexcept
 {
-    return code >= 0 && code < 44 ? kShortNames[code] : "";
+    return code >= 0 && std::size_t(code) < std::size(kShortNames) ? kShortNames[code] : "";
 }
 
 void hvCompatibleObjectTypes(int code, CArray<int>& out)

@@ -1,4 +1,6 @@
 #include <ymbase/object/objects.h>
+
+#include <ymbase/object/interface_map.h>
 #include <ymbase/platform/exception.h>
 #include <ymbase/text/name_compare.h>
 
@@ -64,10 +66,7 @@ ObjectEx::~ObjectEx()
 
 HRESULT ObjectEx::QueryInterface(REFIID, void** ppv)
 {
-    if (ppv == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return hvNoInterface(ppv);
 }
 
 void ObjectEx::OnModified(void*) {}

@@ -36,15 +36,12 @@ ULONG aggregateRelease(T& o)
 template <class T>
 HRESULT aggregateQuery(T& o, REFIID riid, void** ppv, bool answersUnknown)
 {
-    if (ppv == nullptr)
-        return YM_E_PARAMNOTOPTIONAL;
-    if (riid == IID_IRange || (answersUnknown && riid == IID_IUnknown)) {
+    if (ppv != nullptr && (riid == IID_IRange || (answersUnknown && riid == IID_IUnknown))) {
         *ppv = static_cast<IRange*>(&o.m_xRange);
         o.AddRef();
         return S_OK;
     }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return hvNoInterface(ppv);
 }
 
 } // namespace

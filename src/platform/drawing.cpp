@@ -285,6 +285,19 @@ FT_F26Dot6 EmOf(std::int64_t tenths, int dpi)
     return FT_F26Dot6(em);
 }
 
+// EmOf for a point size in tenths on pDC (the default resolution without one).
+FT_F26Dot6 PointEm(int tenths, const CDC* pDC)
+{
+    return EmOf(tenths, pDC != nullptr ? pDC->GetResolution() : kDefaultResolution);
+}
+
+// The record's height of a font made from a point size: minus the em in
+// whole pixels, rounded.
+LONG PointHeight(FT_F26Dot6 em) noexcept
+{
+    return LONG(-((em + 32) >> 6));
+}
+
 FaceFile ResolveName(const std::string& name)
 {
     FontSystem& sys = System();
@@ -377,9 +390,8 @@ bool CFont::Adopt(HFONT handle) noexcept
 
 bool CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC)
 {
-    const int dpi = pDC != nullptr ? pDC->GetResolution() : kDefaultResolution;
-    const FT_F26Dot6 em = EmOf(nPointSize, dpi);
-    const LOGFONT log = RecordOf(LONG(-((em + 32) >> 6)), lpszFaceName);
+    const FT_F26Dot6 em = PointEm(nPointSize, pDC);
+    const LOGFONT log = RecordOf(PointHeight(em), lpszFaceName);
     return Adopt(CreateHandle(lpszFaceName, em, log));
 }
 
@@ -400,11 +412,10 @@ bool CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
 
 bool CFont::CreateFontFile(const char* path, int nPointSize, CDC* pDC)
 {
-    const int dpi = pDC != nullptr ? pDC->GetResolution() : kDefaultResolution;
-    const FT_F26Dot6 em = EmOf(nPointSize, dpi);
+    const FT_F26Dot6 em = PointEm(nPointSize, pDC);
     if (path == nullptr || em == 0)
         return Adopt(nullptr);
-    const LOGFONT log = RecordOf(LONG(-((em + 32) >> 6)), nullptr);
+    const LOGFONT log = RecordOf(PointHeight(em), nullptr);
     return Adopt(MakeHandle(FindFace(path, 0, em), log));
 }
 

@@ -19,6 +19,12 @@ std::uint64_t NowNs(clockid_t clock) noexcept
     return std::uint64_t(ts.tv_sec) * 1000000000ull + std::uint64_t(ts.tv_nsec);
 }
 
+// The file time (100 ns since 1601) of ns nanoseconds since the Unix epoch.
+std::uint64_t FileTimeOf(std::uint64_t ns) noexcept
+{
+    return ns / 100 + kFileTimeUnixEpoch;
+}
+
 timespec TimespecOf(std::uint64_t ns) noexcept
 {
     timespec ts{};
@@ -31,7 +37,7 @@ timespec TimespecOf(std::uint64_t ns) noexcept
 
 std::uint64_t GetSystemFileTime() noexcept
 {
-    return NowNs(CLOCK_REALTIME) / 100 + kFileTimeUnixEpoch;
+    return FileTimeOf(NowNs(CLOCK_REALTIME));
 }
 
 PeriodicTimer::PeriodicTimer() noexcept
@@ -61,14 +67,14 @@ bool PeriodicTimer::Set(std::uint64_t dueNs, std::uint32_t periodMs) noexcept
         return false;
     if (dueNs == 0)
         dueNs = 1;
-    itimerspec timing{};
-    timing.it_value = TimespecOf(dueNs);
-    timing.it_interval = TimespecOf(std::uint64_t(periodMs) * 1000000ull);
     const std::uint64_t mono = NowNs(CLOCK_MONOTONIC);
     m_nRealOffsetNs = std::int64_t(NowNs(CLOCK_REALTIME) - mono);
     m_nFirstNs = mono + dueNs;
     m_nPeriodNs = std::uint64_t(periodMs) * 1000000ull;
     m_nExpiries = 0;
+    itimerspec timing{};
+    timing.it_value = TimespecOf(dueNs);
+    timing.it_interval = TimespecOf(m_nPeriodNs);
     return timerfd_settime(m_nTimer, 0, &timing, nullptr) == 0;
 }
 
@@ -97,7 +103,7 @@ PeriodicTimer::Wake PeriodicTimer::Wait(std::uint64_t& firingTime) noexcept
             return Wake::Failed;
         m_nExpiries += n;
         const std::uint64_t mono = m_nFirstNs + (m_nExpiries - 1) * m_nPeriodNs;
-        firingTime = std::uint64_t(std::int64_t(mono) + m_nRealOffsetNs) / 100 + kFileTimeUnixEpoch;
+        firingTime = FileTimeOf(std::uint64_t(std::int64_t(mono) + m_nRealOffsetNs));
         return Wake::Fired;
     }
 }

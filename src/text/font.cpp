@@ -23,6 +23,18 @@ BYTE hvColorByte(float v) noexcept
     return BYTE(low);
 }
 
+namespace {
+
+// Each byte of c = hvColorByte of its value.
+void StoreColor(unsigned char (&c)[3], float r, float g, float b) noexcept
+{
+    c[0] = hvColorByte(r);
+    c[1] = hvColorByte(g);
+    c[2] = hvColorByte(b);
+}
+
+} // namespace
+
 // ---- FontSpecs ------------------------------------------------------------
 
 bool FontSpecs::IsSame(const FontSpecs& other) const noexcept
@@ -35,9 +47,7 @@ bool FontSpecs::IsSame(const FontSpecs& other) const noexcept
 
 void FontSpecs::SetColor(float r, float g, float b) noexcept
 {
-    m_color[0] = hvColorByte(r);
-    m_color[1] = hvColorByte(g);
-    m_color[2] = hvColorByte(b);
+    StoreColor(m_color, r, g, b);
 }
 
 // ---- FontQN -----------------------------------------------------------------
@@ -215,9 +225,7 @@ HRESULT FontOI::XHVFont::GetBkColor(float* r, float* g, float* b)
 HRESULT FontOI::XHVFont::SetBkColor(float r, float g, float b)
 {
     return WithSpecs(GetOwner(), [&](FontSpecs& s) {
-        s.m_bkColor[0] = hvColorByte(r);
-        s.m_bkColor[1] = hvColorByte(g);
-        s.m_bkColor[2] = hvColorByte(b);
+        StoreColor(s.m_bkColor, r, g, b);
         return S_OK;
     });
 }
