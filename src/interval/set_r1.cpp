@@ -264,10 +264,10 @@ void SortPieces(Piece* first, Piece* last)
 // The pieces of the intervals r[k] that are not empty, in order of (a, t),
 // handed out group by group. Two rounds of bucketing by start keep the memory
 // traffic sequential however many there are: the pieces are scattered
-// straight from r into groups of about kGroup (equal widths between the
-// lowest and the highest start lo and hi, few enough that every group's write
-// position stays in the cache), then each group, small enough to stay in the
-// cache itself, is scattered again into buckets of a few pieces that are
+// straight from r into groups of about kGroup, at most kMaxGroups (equal
+// widths between the lowest and the highest start lo and hi; few enough that
+// every group's write position stays in the first-level cache), then each
+// group, small enough to stay in the cache itself, is scattered again into buckets of a few pieces that are
 // sorted on their own. Both scatters are stable and both bucketings are
 // monotone in a, so equal starts keep the given order. Few intervals, a span
 // of no finite width, and a group far above its share (clustered starts) are
@@ -355,7 +355,7 @@ public:
 private:
     static constexpr std::size_t kFew = 128;          // fewer pieces are sorted whole
     static constexpr std::size_t kGroup = 1024;       // pieces per group on average
-    static constexpr std::size_t kMaxGroups = 4096;   // write positions of the first scatter
+    static constexpr std::size_t kMaxGroups = 256;    // write positions of the first scatter: 16 KB of lines
     static constexpr std::size_t kLocal = 16 * 1024;  // the largest group bucketed again
     static constexpr std::size_t kPerBucket = 4;      // pieces per bucket on average
 
