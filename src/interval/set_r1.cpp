@@ -267,11 +267,11 @@ void SortPieces(Piece* first, Piece* last)
 // straight from r into groups of about kGroup, at most kMaxGroups (equal
 // widths between the lowest and the highest start lo and hi; few enough that
 // every group's write position stays in the first-level cache), then each
-// group, small enough to stay in the cache itself, is scattered again into buckets of a few pieces that are
-// sorted on their own. Both scatters are stable and both bucketings are
-// monotone in a, so equal starts keep the given order. Few intervals, a span
-// of no finite width, and a group far above its share (clustered starts) are
-// sorted whole.
+// group, small enough to stay in the cache itself, is scattered again into
+// buckets of a few pieces that are sorted on their own. Both scatters are
+// stable and both bucketings are monotone in a, so equal starts keep the
+// given order. Few intervals, a span of no finite width, and a group far
+// above its share (clustered starts) are sorted whole.
 class PieceSorter {
 public:
     PieceSorter(const RangeR1* r, INT_PTR count, std::size_t m, double lo, double hi)
