@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -240,43 +241,197 @@ struct Piece {
     INT_PTR t;
 };
 
-// The pieces of the intervals r[k] that are not empty, sorted by (a, t):
-// scattered straight from r into buckets of equal width between the lowest
-// and the highest start lo and hi (a few intervals each when the starts are
-// spread evenly), then each bucket sorted on its own. m: their number.
-std::vector<Piece> SortedPieces(const RangeR1* r, INT_PTR count, std::size_t m, double lo, double hi)
+bool PieceLess(const Piece& x, const Piece& y) { return x.a < y.a || (x.a == y.a && x.t < y.t); }
+
+// Sorts [first, last) by (a, t); by insertion when short.
+void SortPieces(Piece* first, Piece* last)
 {
-    const auto less = [](const Piece& x, const Piece& y) { return x.a < y.a || (x.a == y.a && x.t < y.t); };
-    const auto piece = [r](INT_PTR k) { return Piece{r[k].a, r[k].b, 2 * k + (r[k].external ? 1 : 0)}; };
-    std::vector<Piece> p(m);
-    const std::size_t buckets = std::clamp<std::size_t>(m / 8, 1, std::size_t(1) << 17);
-    const double scale = double(buckets) / (hi - lo);
-    if (buckets < 16 || !std::isfinite(hi - lo) || !std::isfinite(scale)) {
-        std::size_t q = 0;
+    if (last - first > 16) {
+        std::sort(first, last, PieceLess);
+        return;
+    }
+    if (last - first < 2)
+        return;
+    for (Piece* i = first + 1; i != last; ++i) {
+        const Piece v = *i;
+        Piece* j = i;
+        for (; j != first && PieceLess(v, j[-1]); --j)
+            *j = j[-1];
+        *j = v;
+    }
+}
+
+// The pieces of the intervals r[k] that are not empty, in order of (a, t),
+// handed out group by group. Two rounds of bucketing by start keep the memory
+// traffic sequential however many there are: the pieces are scattered
+// straight from r into groups of about kGroup, at most kMaxGroups (equal
+// widths between the lowest and the highest start lo and hi; few enough that
+// every group's write position stays in the first-level cache), then each
+// group, small enough to stay in the cache itself, is scattered again into
+// buckets of a few pieces that are sorted on their own. Both scatters are
+// stable and both bucketings are monotone in a, so equal starts keep the
+// given order. Few intervals, a span of no finite width, and a group far
+// above its share (clustered starts) are sorted whole.
+class PieceSorter {
+public:
+    PieceSorter(const RangeR1* r, INT_PTR count, std::size_t m, double lo, double hi)
+        : m_p(std::make_unique_for_overwrite<Piece[]>(m)), m_lo(lo)
+    {
+        const auto piece = [r](INT_PTR k) { return Piece{r[k].a, r[k].b, 2 * k + (r[k].external ? 1 : 0)}; };
+        const std::size_t groups = std::clamp<std::size_t>(m / kGroup, 1, kMaxGroups);
+        m_scale = double(groups) / (hi - lo);
+        if (m < kFew || !std::isfinite(hi - lo) || !std::isfinite(m_scale)) {
+            std::size_t q = 0;
+            for (INT_PTR k = 0; k < count; ++k)
+                if (!r[k].IsEmpty())
+                    m_p[q++] = piece(k);
+            m_start = {0, m};
+            m_whole = true;
+            return;
+        }
+        const auto group = [this, groups](double a) {
+            return std::min(groups - 1, std::size_t((a - m_lo) * m_scale));
+        };
+        m_start.assign(groups + 1, 0);
         for (INT_PTR k = 0; k < count; ++k)
             if (!r[k].IsEmpty())
-                p[q++] = piece(k);
-        std::sort(p.begin(), p.end(), less);
-        return p;
+                ++m_start[group(r[k].a) + 1];
+        for (std::size_t g = 1; g <= groups; ++g)
+            m_start[g] += m_start[g - 1];
+        std::vector<std::size_t> next(m_start.begin(), m_start.end() - 1);
+        for (INT_PTR k = 0; k < count; ++k)
+            if (!r[k].IsEmpty())
+                m_p[next[group(r[k].a)]++] = piece(k);
     }
-    // Monotone in a: equal starts share a bucket, and the buckets are in order.
-    const auto bucket = [lo, scale, buckets](double a) {
-        return std::min(buckets - 1, std::size_t((a - lo) * scale));
-    };
-    std::vector<std::size_t> next(buckets + 1, 0);
-    for (INT_PTR k = 0; k < count; ++k)
-        if (!r[k].IsEmpty())
-            ++next[bucket(r[k].a) + 1];
-    for (std::size_t b = 1; b <= buckets; ++b)
-        next[b] += next[b - 1];
-    const std::vector<std::size_t> start(next);
-    for (INT_PTR k = 0; k < count; ++k)
-        if (!r[k].IsEmpty())
-            p[next[bucket(r[k].a)]++] = piece(k);
-    for (std::size_t b = 0; b < buckets; ++b)
-        std::sort(p.begin() + std::ptrdiff_t(start[b]), p.begin() + std::ptrdiff_t(start[b + 1]), less);
-    return p;
-}
+
+    std::size_t Groups() const { return m_start.size() - 1; }
+
+    // Group g in order (the groups follow each other in order of their
+    // starts); valid until the next call.
+    std::pair<const Piece*, const Piece*> Sorted(std::size_t g)
+    {
+        Piece* first = m_p.get() + m_start[g];
+        Piece* last = m_p.get() + m_start[g + 1];
+        const std::size_t c = std::size_t(last - first);
+        if (m_whole || c <= 2 * kPerBucket || c > kLocal) {
+            SortPieces(first, last);
+            return {first, last};
+        }
+        // Within the group, a fine bucket index that is monotone in a.
+        const std::size_t buckets = c / kPerBucket;
+        const double scale = m_scale * double(buckets), base = double(g) * double(buckets);
+        const double lo = m_lo;
+        const auto bucket = [lo, scale, base, buckets](double a) {
+            const double x = (a - lo) * scale - base;
+            return x <= 0 ? std::size_t(0) : std::min(buckets - 1, std::size_t(x));
+        };
+        m_end.assign(buckets + 1, 0);
+        for (const Piece* p = first; p != last; ++p)
+            ++m_end[bucket(p->a) + 1];
+        for (std::size_t b = 1; b <= buckets; ++b)
+            m_end[b] += m_end[b - 1];
+        if (m_scratch.size() < c)
+            m_scratch.resize(c);
+        Piece* out = m_scratch.data();
+        for (const Piece* p = first; p != last; ++p)
+            out[m_end[bucket(p->a)]++] = *p; // m_end[b] ends up at the end of bucket b
+        for (std::size_t b = 0; b < buckets; ++b)
+            SortPieces(out + (b == 0 ? 0 : m_end[b - 1]), out + m_end[b]);
+        return {out, out + c};
+    }
+
+    // All m pieces in order.
+    const Piece* All()
+    {
+        for (std::size_t g = 0; g < Groups(); ++g) {
+            const auto [first, last] = Sorted(g);
+            Piece* place = m_p.get() + m_start[g];
+            if (first != place)
+                std::copy(first, last, place);
+        }
+        return m_p.get();
+    }
+
+private:
+    static constexpr std::size_t kFew = 128;          // fewer pieces are sorted whole
+    static constexpr std::size_t kGroup = 1024;       // pieces per group on average
+    static constexpr std::size_t kMaxGroups = 256;    // write positions of the first scatter: 16 KB of lines
+    static constexpr std::size_t kLocal = 16 * 1024;  // the largest group bucketed again
+    static constexpr std::size_t kPerBucket = 4;      // pieces per bucket on average
+
+    std::unique_ptr<Piece[]> m_p;      // group by group
+    std::vector<std::size_t> m_start;  // group g: m_p[m_start[g]] ... m_p[m_start[g + 1] - 1]
+    std::vector<std::size_t> m_end;    // per bucket of one group
+    std::vector<Piece> m_scratch;      // one group, sorted
+    double m_lo;
+    double m_scale = 0;
+    bool m_whole = false;
+};
+
+// The union of a set in strict order and pieces fed in order of (a, t),
+// written into raw storage for as many elements as both together. The set's
+// element comes first on a tie of starts, as it came first. Each output
+// element is a connected component: the lowest start and the highest end,
+// the earlier value on a tie, and the flag of its first founder.
+class UniteSweep {
+public:
+    UniteSweep(const RangeR1* s, INT_PTR n, RangeR1* out) : m_s(s), m_n(n), m_out(out) {}
+
+    // The next pieces; founder[q] tells whether piece q founds its element
+    // (founder null: every one does).
+    void Feed(const Piece* p, const Piece* end, const char* founder)
+    {
+        for (; p != end; ++p) {
+            while (m_i < m_n && m_s[m_i].a <= p->a)
+                TakeFromSet();
+            Take(p->a, p->b, (p->t & 1) != 0, p->t, founder == nullptr || *founder++ != 0);
+        }
+    }
+
+    // The rest of the set; returns the number of elements written.
+    INT_PTR Finish()
+    {
+        while (m_i < m_n)
+            TakeFromSet();
+        return m_w + 1;
+    }
+
+private:
+    void TakeFromSet()
+    {
+        const RangeR1& e = m_s[m_i++];
+        Take(e.a, e.b, e.external, -1, true);
+    }
+
+    // t: that of the piece, -1 for the set's element.
+    void Take(double a, double b, bool external, INT_PTR t, bool founds)
+    {
+        if (m_w >= 0 && a <= m_out[m_w].b) {
+            RangeR1& cur = m_out[m_w];
+            if (b > cur.b || (b == cur.b && t < m_endTime)) {
+                cur.b = b;
+                m_endTime = t;
+            }
+            if (founds && !m_taken) {
+                cur.external = external;
+                m_taken = true;
+            }
+        } else {
+            RangeR1* cur = ::new (static_cast<void*>(m_out + ++m_w)) RangeR1(a, b);
+            cur->external = founds && external;
+            m_endTime = t;
+            m_taken = founds;
+        }
+    }
+
+    const RangeR1* m_s;
+    INT_PTR m_n;
+    RangeR1* m_out;
+    INT_PTR m_i = 0;
+    INT_PTR m_w = -1;
+    INT_PTR m_endTime = -1; // t of the value that gave out[w].b
+    bool m_taken = false;   // the flag of out[w] is final
+};
 
 // Prefix maxima over positions 0 ... n - 1, NaN while nothing is stored.
 class PrefixMax {
@@ -326,14 +481,26 @@ bool SetR1::UniteSorted(const RangeR1* r, INT_PTR count)
         return true;
     for (INT_PTR k = 0; k < n; ++k)
         (s[k].external ? someSet : someClear) = true;
-    const std::vector<Piece> p = SortedPieces(r, count, m, lo, hi);
+    PieceSorter sorter(r, count, m, lo, hi);
 
-    // One by one, a merged element keeps the flag of its lowest founder: an
-    // interval that met nothing when it came (this set's elements count as
-    // founders). With one flag value throughout, every interval may count as one.
-    std::vector<char> founder; // by sorted place; empty: every one
-    if (someSet && someClear) {
-        founder.assign(m, 1);
+    // The result goes into new raw storage, element by element.
+    SetR1 res;
+    res.m_nGrowBy = m_nGrowBy;
+    res.Reserve(n + INT_PTR(m));
+    UniteSweep sweep(s, n, res.m_pData);
+    if (!(someSet && someClear)) {
+        // One flag value throughout: every interval may count as a founder,
+        // and each group is swept as soon as it is sorted.
+        for (std::size_t g = 0; g < sorter.Groups(); ++g) {
+            const auto [first, last] = sorter.Sorted(g);
+            sweep.Feed(first, last, nullptr);
+        }
+    } else {
+        // One by one, a merged element keeps the flag of its lowest founder:
+        // an interval that met nothing when it came (this set's elements
+        // count as founders).
+        const Piece* p = sorter.All();
+        std::vector<char> founder(m, 1); // by sorted place
         std::vector<std::size_t> byTime(m); // sorted places in the given order
         {
             std::vector<std::size_t> place(std::size_t(count), 0);
@@ -352,58 +519,15 @@ bool SetR1::UniteSorted(const RangeR1* r, INT_PTR count)
             bool meets = f != s + n && f->a <= e.b;
             if (!meets) {
                 // Earlier intervals starting at or before e.b: one meets e when its end reaches e.a.
-                const auto end =
-                    std::partition_point(p.begin(), p.end(), [&e](const Piece& x) { return x.a <= e.b; });
-                meets = earlier.Below(std::size_t(end - p.begin())) >= e.a;
+                const Piece* end = std::partition_point(p, p + m, [&e](const Piece& x) { return x.a <= e.b; });
+                meets = earlier.Below(std::size_t(end - p)) >= e.a;
             }
             founder[q] = meets ? 0 : 1;
             earlier.Raise(q, e.b);
         }
+        sweep.Feed(p, p + m, founder.data());
     }
-
-    // Sweep this set and the intervals in order of their starts (this set's
-    // element first on a tie, as it came first). Each output element is a
-    // connected component: the lowest start and the highest end, the earlier
-    // value on a tie, and the flag of its first founder.
-    SetR1 res;
-    res.m_nGrowBy = m_nGrowBy;
-    res.SetSize(n + INT_PTR(m));
-    RangeR1* out = res.m_pData;
-    INT_PTR i = 0, w = -1;
-    std::size_t j = 0;
-    INT_PTR endTime = -1; // t of the interval that gave out[w].b; -1 for this set's
-    bool taken = false;   // the flag of out[w] is final
-    while (i < n || j < m) {
-        const bool fromS = j >= m || (i < n && s[i].a <= p[j].a);
-        const double a = fromS ? s[i].a : p[j].a;
-        const double b = fromS ? s[i].b : p[j].b;
-        const bool external = fromS ? s[i].external : (p[j].t & 1) != 0;
-        const INT_PTR t = fromS ? -1 : p[j].t;
-        const bool founds = fromS || founder.empty() || founder[j] != 0;
-        if (fromS)
-            ++i;
-        else
-            ++j;
-        if (w >= 0 && a <= out[w].b) {
-            RangeR1& cur = out[w];
-            if (b > cur.b || (b == cur.b && t < endTime)) {
-                cur.b = b;
-                endTime = t;
-            }
-            if (founds && !taken) {
-                cur.external = external;
-                taken = true;
-            }
-        } else {
-            RangeR1& cur = out[++w];
-            cur.a = a;
-            cur.b = b;
-            cur.external = founds && external;
-            endTime = t;
-            taken = founds;
-        }
-    }
-    res.SetSize(w + 1);
+    res.m_nSize = sweep.Finish();
     CArray<RangeR1>::operator=(std::move(res));
     return true;
 }

@@ -335,6 +335,42 @@ TEST(SetR1Differential, UniteManyOfManyIntervals)
     }
 }
 
+TEST(SetR1Differential, UniteManyOfManyIntervalsOneFlag)
+{
+    // One flag value throughout, thousands of intervals: starts spread
+    // evenly, crowded into a narrow window (one bucket of the sort far above
+    // its share), or drawn from a few values with signed zeros (ends too);
+    // some empties; with and without a set to unite into.
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 g(seed);
+        const int kind = int(seed % 3);
+        const bool flag = seed % 2 == 0;
+        std::vector<RangeR1> items(kind == 1 ? 20000 + g() % 2000 : 3000 + g() % 9000);
+        for (RangeR1& r : items) {
+            if (kind == 0) {
+                const double a = double(g() % 40000) * 0.25;
+                r = RangeR1(a, a + double(g() % 8) * 0.25);
+            } else if (kind == 1) {
+                const double a = g() % 10 == 0 ? double(g() % 4000) : 100 + double(g() % 4096) / 4096;
+                r = RangeR1(a, a + double(g() % 4) / 8192);
+            } else {
+                const double starts[] = {-0.0, 0.0, -1, 1, 2.5};
+                const double a = starts[g() % 5];
+                r = g() % 4 == 0 ? RangeR1(-double(g() % 4), g() % 2 ? 0.0 : -0.0)
+                                 : RangeR1(a, a + double(g() % 16) * 0.25);
+            }
+            if (g() % 50 == 0)
+                r = RangeR1(); // empty
+            r.external = flag;
+        }
+        SetR1 s = seed % 4 < 2 ? OrderedSet(g, 30) : SetR1();
+        for (YM::INT_PTR k = 0; k < s.GetSize(); ++k)
+            s.ElementAt(k).external = flag;
+        ASSERT_TRUE(s.IsStrictlyOrdered());
+        ASSERT_TRUE(Identical(UnitedAtOnce(s, items), UnitedOneByOne(s, items))) << "seed " << seed;
+    }
+}
+
 TEST(SetR1UniteMany, Cases)
 {
     struct Case {

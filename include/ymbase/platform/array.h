@@ -369,6 +369,15 @@ protected:
     INT_PTR m_nMaxSize = 0;
     INT_PTR m_nGrowBy = 0;
 
+    // Grows the storage to nNewMax (> capacity), keeping the elements; the
+    // slots from the size up stay raw, for a derived class that constructs
+    // elements there itself and then sets m_nSize.
+    void Reserve(INT_PTR nNewMax)
+    {
+        if (nNewMax > m_nMaxSize)
+            Reallocate(nNewMax);
+    }
+
 private:
     void Check(INT_PTR i) const
     {
@@ -383,12 +392,6 @@ private:
         if (step == 0)
             step = std::clamp<INT_PTR>(m_nSize / 8, 4, 1024);
         return std::max(nRequested, m_nMaxSize + step);
-    }
-    // Grows the storage to nNewMax (> capacity), keeping the elements.
-    void Reserve(INT_PTR nNewMax)
-    {
-        if (nNewMax > m_nMaxSize)
-            Reallocate(nNewMax);
     }
     void Reallocate(INT_PTR nNewMax)
     {
@@ -479,9 +482,11 @@ private:
     }
     static void Destroy(TYPE* p, INT_PTR n) noexcept
     {
+        // Every element is exactly a TYPE: the qualified call needs no
+        // virtual dispatch, and an empty destructor costs no pass over them.
         if constexpr (!std::is_trivially_destructible_v<TYPE>) {
             for (INT_PTR k = 0; k < n; ++k)
-                p[k].~TYPE();
+                p[k].TYPE::~TYPE();
         }
     }
     void Release() noexcept
