@@ -500,6 +500,14 @@ struct ElfView {
             SetError(pError, "no file name");
             return false;
         }
+        // A device or FIFO is refused before it is opened: opening some
+        // devices has effects of its own. The check after the open stays, for
+        // a file replaced in between.
+        struct stat before;
+        if (::stat(path, &before) == 0 && !S_ISREG(before.st_mode)) {
+            SetError(pError, "not a regular file");
+            return false;
+        }
         do
             fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         while (fd < 0 && errno == EINTR);
