@@ -13,6 +13,15 @@ void MapNoMemory()
 
 namespace {
 
+void AssignKey(void*& rKey, void* key) noexcept
+{
+    rKey = key;
+}
+void AssignKey(std::string& rKey, const detail::MapKey& key)
+{
+    rKey.assign(key.data(), key.size());
+}
+
 // One step of a walk over table: the entry at rPos into rKey and rValue, then
 // rPos to the next entry (null after the last). A null rPos throws.
 template <class Table, class Key>
@@ -21,7 +30,7 @@ void StepAssoc(const Table& table, POSITION& rPos, Key& rKey, void*& rValue)
     if (!rPos)
         ThrowInvalidArg("null map position");
     auto* e = reinterpret_cast<typename Table::Entry*>(rPos);
-    rKey = e->key;
+    AssignKey(rKey, e->key);
     rValue = e->value;
     rPos = reinterpret_cast<POSITION>(table.Next(e));
 }

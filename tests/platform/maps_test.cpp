@@ -207,3 +207,47 @@ TEST(MapStringToPtr, KeysDifferingInOneByteAtAnyPlace)
         }
     }
 }
+
+TEST(MapStringToPtr, KeysOfEveryLengthSurviveGrowthWalkAndRemoval)
+{
+    // Keys from empty to well past the length kept inside the table, with
+    // bytes that differ only near the end and embedded zeros; enough of them
+    // that the table grows (and moves every key) several times.
+    std::map<std::string, void*> model;
+    CMapStringToPtr m;
+    for (std::size_t n = 0; n <= 80; ++n)
+        for (char last : {'a', 'b', '\0'}) {
+            std::string k(n, 'x');
+            if (n > 0)
+                k[n - 1] = last;
+            if (n > 2)
+                k[n / 2] = '\0';
+            void* v = P(model.size() + 1);
+            if (model.emplace(k, v).second)
+                m.SetAt(k, v);
+        }
+    ASSERT_EQ(m.GetCount(), INT_PTR(model.size()));
+    std::map<std::string, void*> walked;
+    for (POSITION pos = m.GetStartPosition(); pos;) {
+        std::string k;
+        void* v = nullptr;
+        m.GetNextAssoc(pos, k, v);
+        EXPECT_TRUE(walked.emplace(k, v).second) << k.size();
+    }
+    EXPECT_EQ(walked, model);
+    for (const auto& [k, v] : model) {
+        void* got = nullptr;
+        ASSERT_TRUE(m.Lookup(k, got)) << k.size();
+        EXPECT_EQ(got, v);
+        EXPECT_FALSE(m.Lookup(k + "y", got)) << k.size();
+    }
+    for (const auto& [k, v] : model) {
+        if (k.size() % 2 == 1) {
+            EXPECT_TRUE(m.RemoveKey(k));
+        }
+    }
+    for (const auto& [k, v] : model) {
+        void* got = nullptr;
+        EXPECT_EQ(m.Lookup(k, got), k.size() % 2 == 0) << k.size();
+    }
+}

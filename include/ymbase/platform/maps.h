@@ -120,6 +120,9 @@ public:
         const std::uint64_t h = Traits::Hash(k);
         const std::uint8_t h7 = std::uint8_t(h & 0x7F);
         std::size_t pos = std::size_t(h >> 7) & m_mask;
+        // An entry mostly sits in one of the first slots of its group: start
+        // fetching them together with the control bytes rather than after.
+        PrefetchEntries(pos);
         for (;;) {
             unsigned match = MatchByte(pos, h7);
             while (match) {
@@ -198,6 +201,12 @@ private:
             if (m_ctrl[i] < 0x80)
                 return &m_entries[i];
         return nullptr;
+    }
+    void PrefetchEntries(std::size_t pos) const noexcept
+    {
+        const char* p = reinterpret_cast<const char*>(m_entries + pos);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
     }
     void SetCtrl(std::size_t i, std::uint8_t c) noexcept
     {
@@ -314,10 +323,64 @@ struct PtrKeyTraits {
     static void* Make(void* k) noexcept { return k; }
 };
 
+// A map's own copy of a string key: up to kInline bytes inside the table's
+// entry (no separate block to fetch on a lookup), longer ones on the heap.
+// Move-only; a moved-from key is empty.
+class MapKey {
+public:
+    static constexpr std::size_t kInline = 36;
+
+    explicit MapKey(std::string_view s)
+        : m_size(CheckedSize(s.size()))
+    {
+        char* d = m_inline;
+        if (s.size() > kInline) {
+            d = static_cast<char*>(std::malloc(s.size()));
+            if (!d)
+                MapNoMemory();
+            m_heap = d;
+        }
+        if (!s.empty())
+            std::memcpy(d, s.data(), s.size());
+    }
+    MapKey(MapKey&& o) noexcept
+        : m_size(o.m_size)
+    {
+        std::memcpy(m_inline, o.m_inline, kInline); // the heap pointer too, when long
+        o.m_size = 0;
+    }
+    MapKey(const MapKey&) = delete;
+    MapKey& operator=(const MapKey&) = delete;
+    MapKey& operator=(MapKey&&) = delete;
+    ~MapKey()
+    {
+        if (m_size > kInline)
+            std::free(m_heap);
+    }
+
+    const char* data() const noexcept { return m_size > kInline ? m_heap : m_inline; }
+    std::size_t size() const noexcept { return m_size; }
+    std::string_view view() const noexcept { return {data(), m_size}; }
+
+private:
+    static std::uint32_t CheckedSize(std::size_t n)
+    {
+        if (n > UINT32_MAX)
+            MapNoMemory();
+        return std::uint32_t(n);
+    }
+    union {
+        char m_inline[kInline];
+        char* m_heap;
+    };
+    std::uint32_t m_size;
+};
+
 struct StringKeyTraits {
-    static std::uint64_t Hash(const std::string& k) noexcept { return HashBytes(k.data(), k.size()); }
+    static std::uint64_t Hash(const MapKey& k) noexcept { return HashBytes(k.data(), k.size()); }
     static std::uint64_t Hash(std::string_view k) noexcept { return HashBytes(k.data(), k.size()); }
-    static bool Eq(const std::string& a, std::string_view b) noexcept
+    static bool Eq(const MapKey& a, std::string_view b) noexcept { return Eq(a.view(), b); }
+    static bool Eq(std::string_view a, std::string_view b) noexcept
     {
         const std::size_t n = b.size();
         if (a.size() != n)
@@ -331,7 +394,7 @@ struct StringKeyTraits {
             return ((HashLoad32(p) ^ HashLoad32(q)) | (HashLoad32(p + n - 4) ^ HashLoad32(q + n - 4))) == 0;
         return std::memcmp(p, q, n) == 0;
     }
-    static std::string Make(std::string_view k) { return std::string(k); }
+    static MapKey Make(std::string_view k) { return MapKey(k); }
 };
 
 } // namespace detail
@@ -390,7 +453,7 @@ private:
 // Lookup and RemoveKey and throws CInvalidArgException for SetAt and [].
 class YM_API CMapStringToPtr : public CObject {
     YM_DECLARE_DYNAMIC(CMapStringToPtr)
-    using Table = detail::HashTable<std::string, detail::StringKeyTraits>;
+    using Table = detail::HashTable<detail::MapKey, detail::StringKeyTraits>;
 
 public:
     CMapStringToPtr() = default;
