@@ -204,9 +204,10 @@ private:
     }
     void PrefetchEntries(std::size_t pos) const noexcept
     {
-        const char* p = reinterpret_cast<const char*>(m_entries + pos);
-        __builtin_prefetch(p);
-        __builtin_prefetch(p + 64);
+        // The second line may lie past the table's end: a prefetch never faults.
+        const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(m_entries + pos);
+        __builtin_prefetch(reinterpret_cast<const void*>(p));
+        __builtin_prefetch(reinterpret_cast<const void*>(p + 64));
     }
     void SetCtrl(std::size_t i, std::uint8_t c) noexcept
     {
