@@ -155,8 +155,9 @@ HRESULT Dictionary::QueryInterface(REFIID riid, void** ppv)
 void Dictionary::Insert(const char* name, Item* item)
 {
     item->m_nIndex = static_cast<int>(m_order.size());
-    // The map's copy of a long name is allocated first, next to the item just
-    // made, so that a lookup finds the name and the item close together.
+    // The map entry is made first: a name too long to sit in the entry gets
+    // its heap copy next to the item just made, so that a lookup finds the
+    // name and the item close together.
     m_map.SetAt(name, item);
     try {
         m_order.push_back(Entry{name, item});
